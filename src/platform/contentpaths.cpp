@@ -1,0 +1,114 @@
+#include "platform/contentpaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <memory>
+
+namespace tavolin {
+namespace {
+
+std::unique_ptr<ContentPaths>& currentPaths() {
+    static std::unique_ptr<ContentPaths> paths;
+    return paths;
+}
+
+void setError(QString* error, const QString& text) {
+    if (error) *error = text;
+}
+
+// The components below the program folder, with "." dropped and ".." applied;
+// nullopt when ".." would climb above the folder.
+std::optional<QStringList> components(const QString& relative) {
+    QStringList parts;
+    for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".")) continue;
+        if (part == QLatin1String("..")) {
+            if (parts.isEmpty()) return std::nullopt;
+            parts.removeLast();
+            continue;
+        }
+        parts.append(part);
+    }
+    return parts;
+}
+
+// The entry of `dir` named `name` regardless of case; empty when none.
+QString matchEntry(const QString& dir, const QString& name) {
+    if (QFileInfo::exists(dir + QLatin1Char('/') + name)) return name;
+    const QStringList entries =
+        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
+    }
+    return {};
+}
+
+}  // namespace
+
+ContentPaths::ContentPaths(const QString& programFolder)
+    : folder_(QDir::cleanPath(QDir(programFolder).absolutePath())) {}
+
+std::optional<QString> ContentPaths::resolve(const QString& coursePath, QString* error) const {
+    return resolveImpl(coursePath, true, error);
+}
+
+std::optional<QString> ContentPaths::resolveForWriting(const QString& coursePath,
+                                                       QString* error) const {
+    return resolveImpl(coursePath, false, error);
+}
+
+std::optional<QString> ContentPaths::resolveImpl(const QString& coursePath, bool mustExist,
+                                                 QString* error) const {
+    QString path = coursePath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.trimmed().isEmpty()) {
+        setError(error, QStringLiteral("An empty file name was given."));
+        return std::nullopt;
+    }
+    // programFolder + "\data\ex" and the like: take the part below the folder.
+    if (path.startsWith(folder_ + QLatin1Char('/'), Qt::CaseInsensitive)) {
+        path = path.mid(folder_.size() + 1);
+    } else if (path.size() > 1 && path[1] == QLatin1Char(':')) {
+        // A drive letter: another disk, never the program folder.
+        setError(error, QStringLiteral("%1 is outside the program folder.").arg(coursePath));
+        return std::nullopt;
+    }
+    // A leading separator means the program folder, as the course uses it.
+    auto parts = components(path);
+    if (!parts) {
+        setError(error, QStringLiteral("%1 is outside the program folder.").arg(coursePath));
+        return std::nullopt;
+    }
+    if (parts->isEmpty()) return folder_;
+
+    QString resolved = folder_;
+    for (qsizetype i = 0; i < parts->size(); ++i) {
+        const QString entry = matchEntry(resolved, parts->at(i));
+        if (entry.isEmpty()) {
+            if (mustExist) {
+                setError(error, QStringLiteral("File not found: %1").arg(coursePath));
+                return std::nullopt;
+            }
+            return resolved + QLatin1Char('/') + parts->mid(i).join(QLatin1Char('/'));
+        }
+        resolved += QLatin1Char('/') + entry;
+    }
+    return resolved;
+}
+
+void ContentPaths::setCurrent(const QString& programFolder) {
+    currentPaths() = std::make_unique<ContentPaths>(programFolder);
+}
+
+const ContentPaths& ContentPaths::current() {
+    auto& paths = currentPaths();
+    if (!paths) paths = std::make_unique<ContentPaths>(QDir::currentPath());
+    return *paths;
+}
+
+QString contentFile(const QString& coursePath) {
+    return ContentPaths::current().resolve(coursePath).value_or(QString());
+}
+
+}  // namespace tavolin

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace tavolin::text {
+
+// Course text on disk, in stores and on the wire is code page 1251 in which
+// the bytes of ї ћ є Ї Ћ Є stand for the Buryat letters ү һ ө Ү Һ Ө.
+// Inside the program every text is a QString holding the real letters.
+
+// Every byte has a character, so decoding never fails (0x98, unassigned in
+// cp1251, decodes to U+0098 and encodes back).
+QString decode(const QByteArray& bytes);
+
+// Fails for characters that have no byte in the course code page (the
+// Ukrainian ї є, Latin letters with accents, emoji, ...). On failure, `error`
+// names the first such character and its position.
+std::optional<QByteArray> encode(const QString& text, QString* error = nullptr);
+
+// Whether `c` has a byte in the course code page.
+bool canEncode(QChar c);
+
+}  // namespace tavolin::text
