@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev libqt6sql6-sqlite libqt6opengl6-dev
   libsdl2-dev libsndfile1-dev libchm-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-color-emoji fonts-dejavu-core espeak-ng
+  fonts-noto-color-emoji fonts-dejavu-core fonts-liberation2 espeak-ng
   clang-format
 )
 

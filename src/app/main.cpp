@@ -1,1 +1,92 @@
-int main() { return 0; }
+// Tavolin: a course of the Buryat language for school pupils.
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <cstdio>
+#include <memory>
+
+#include "app/firstframeprobe.h"
+#include "app/options.h"
+#include "app/scriptrunner.h"
+#include "platform/contentpaths.h"
+#include "platform/sounddevice.h"
+#include "shell/globals.h"
+#include "shell/mainwindow.h"
+#include "shell/msgwnd.h"
+#include "shell/soundplayer.h"
+
+using namespace tavolin;
+
+namespace {
+
+QStringList rawArguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// Makes `folder` the program folder and the current directory.
+bool enterProgramFolder(const QString& folder) {
+    if (!QDir(folder).exists() || !QDir::setCurrent(folder))
+        return false;
+    globals().programFolder = QDir::currentPath();
+    ContentPaths::setCurrent(globals().programFolder);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QString error;
+    const auto options = parseOptions(rawArguments(argc, argv), &error);
+    if (!options) {
+        std::fprintf(stderr, "%s\n\n%s", qPrintable(error), qPrintable(optionsHelp()));
+        return 2;
+    }
+    if (options->showHelp) {
+        std::fputs(qPrintable(optionsHelp()), stdout);
+        return 0;
+    }
+    if (!options->windowed)
+        prepareFullScreenScaling(argc, argv);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavolin"));
+    SoundDevice::setSilent(options->noSound);
+
+    const QString folder = chooseContentFolder(*options, QCoreApplication::applicationDirPath(),
+                                               QStringLiteral(TAVOLIN_SAMPLE_COURSE));
+    if (!enterProgramFolder(folder)) {
+        const QString message =
+            QStringLiteral("The program folder %1 cannot be found. Give it with --content DIR.")
+                .arg(folder);
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        if (options->scriptFile.isEmpty())
+            QMessageBox::critical(nullptr, QStringLiteral("Tavolin"), message);
+        return 1;
+    }
+
+    TForm1 form;
+    form.FormCreate();
+    TForm2 player(form.canvas());
+    form.setKeyDownHandler(
+        [&player](QKeyEvent* event) { return player.SoundPlayer->handleKey(event); });
+    TForm3 messages(form.canvas());
+    setMessageWindow(&messages);
+    FirstFrameProbe::attachIfRequested(form.Image1);
+    form.showOnScreen(options->windowed);
+
+    ScriptRunner* runner = nullptr;
+    if (!options->scriptFile.isEmpty()) {
+        runner = ScriptRunner::fromFile(options->scriptFile, &form, &error);
+        if (!runner) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 2;
+        }
+        runner->start();
+    }
+    const int status = QApplication::exec();
+    return runner && runner->failed() ? 2 : status;
+}

@@ -1,0 +1,69 @@
+#include "app/options.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tavolin {
+
+std::optional<Options> parseOptions(const QStringList& arguments, QString* error) {
+    Options options;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        auto value = [&]() -> std::optional<QString> {
+            if (i + 1 >= arguments.size())
+                return std::nullopt;
+            return arguments[++i];
+        };
+        if (arg == QLatin1String("--window")) {
+            options.windowed = true;
+        } else if (arg == QLatin1String("--no-sound")) {
+            options.noSound = true;
+        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            options.showHelp = true;
+        } else if (arg == QLatin1String("--content") || arg == QLatin1String("--script")) {
+            auto given = value();
+            if (!given || given->isEmpty()) {
+                *error = QStringLiteral("%1 needs a value.").arg(arg);
+                return std::nullopt;
+            }
+            (arg == QLatin1String("--content") ? options.contentFolder : options.scriptFile) =
+                *given;
+        } else {
+            *error = QStringLiteral("Unknown option: %1").arg(arg);
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+QString optionsHelp() {
+    return QStringLiteral(
+        "Usage: tavolin [options]\n"
+        "A course of the Buryat language.\n\n"
+        "  --content DIR   the program folder (environment: TAVOLIN_CONTENT); default: the\n"
+        "                  executable's folder when it holds data/, else the sample course\n"
+        "  --window        a plain 800 x 600 window instead of full screen\n"
+        "  --script FILE   a scripted run: one action a line (click X Y, type TEXT, key NAME,\n"
+        "                  wait MS, shot FILE.png, dump FILE.json, close, quit, ...)\n"
+        "  --no-sound      open no sound device\n"
+        "  --help          this text\n\n"
+        "Environment:\n"
+        "  TAVOLIN_CLASSROOM_BROADCAST  address of the classroom discovery broadcast\n"
+        "                               (default 255.255.255.255)\n"
+        "  TAVOLIN_CLASSROOM_PORTS      teacher TCP, teacher UDP, pupil UDP, pupil TCP\n"
+        "                               (default 1986,1987,1988,1989)\n");
+}
+
+QString chooseContentFolder(const Options& options, const QString& executableFolder,
+                            const QString& sampleCourse) {
+    if (!options.contentFolder.isEmpty())
+        return options.contentFolder;
+    const QString fromEnvironment = qEnvironmentVariable("TAVOLIN_CONTENT");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    if (QFileInfo(executableFolder + QStringLiteral("/data")).isDir())
+        return executableFolder;
+    return sampleCourse;
+}
+
+}  // namespace tavolin

@@ -1,0 +1,314 @@
+#include "app/scriptrunner.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWindow>
+
+#include "platform/coursekeyboard.h"
+#include "platform/stage.h"
+#include "shell/mainwindow.h"
+
+namespace tavolin {
+namespace {
+
+constexpr int kStepDelayMs = 40;
+
+// Windows from the topmost down: pop-ups, the modal dialog, other windows
+// over the main one (the player), and the main window last.
+QList<QWidget*> windowsTopFirst(Stage* stage) {
+    QList<QWidget*> windows;
+    auto add = [&](QWidget* w) {
+        if (w && w->isVisible() && !windows.contains(w))
+            windows.append(w);
+    };
+    add(QApplication::activePopupWidget());
+    add(QApplication::activeModalWidget());
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != stage)
+            add(w);
+    }
+    add(stage);
+    return windows;
+}
+
+QString widgetText(const QWidget* w) {
+    if (auto* label = qobject_cast<const QLabel*>(w))
+        return label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->text();
+    if (auto* line = qobject_cast<const QLineEdit*>(w))
+        return line->text();
+    if (auto* edit = qobject_cast<const QTextEdit*>(w))
+        return edit->toPlainText();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+        return plain->toPlainText();
+    if (w->isWindow())
+        return w->windowTitle();
+    return {};
+}
+
+bool parsePoint(const QStringList& words, QPoint* point) {
+    if (words.size() != 3)
+        return false;
+    bool okX = false, okY = false;
+    *point = QPoint(words[1].toInt(&okX), words[2].toInt(&okY));
+    return okX && okY;
+}
+
+QString normaliseKeyName(QString name) {
+    name.replace(QStringLiteral("Page Up"), QStringLiteral("PgUp"), Qt::CaseInsensitive);
+    name.replace(QStringLiteral("Page Down"), QStringLiteral("PgDown"), Qt::CaseInsensitive);
+    name.replace(QStringLiteral("PageUp"), QStringLiteral("PgUp"), Qt::CaseInsensitive);
+    name.replace(QStringLiteral("PageDown"), QStringLiteral("PgDown"), Qt::CaseInsensitive);
+    return name;
+}
+
+QWidget* keyTarget(Stage* stage) {
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return stage;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(const QStringList& lines, Stage* stage)
+    : QObject(stage), lines_(lines), stage_(stage) {}
+
+ScriptRunner* ScriptRunner::fromFile(const QString& file, Stage* stage, QString* error) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("Cannot read the script %1: %2").arg(file, in.errorString());
+        return nullptr;
+    }
+    const QString text = QString::fromUtf8(in.readAll());
+    return new ScriptRunner(text.split(QLatin1Char('\n')), stage);
+}
+
+void ScriptRunner::start() {
+    QTimer::singleShot(kStepDelayMs, this, &ScriptRunner::step);
+}
+
+void ScriptRunner::step() {
+    if (finished_)
+        return;
+    if (next_ >= lines_.size()) {
+        finish(0);
+        return;
+    }
+    const int lineNumber = ++next_;
+    const QString line = lines_[lineNumber - 1].trimmed();
+    // The next line is scheduled first: when this one opens a modal dialog,
+    // the next lines run inside the dialog's loop and can answer it.
+    int delay = kStepDelayMs;
+    if (line.startsWith(QLatin1String("wait ")))
+        delay = line.mid(5).trimmed().toInt();
+    QTimer::singleShot(std::max(delay, 0), this, &ScriptRunner::step);
+
+    QString error;
+    if (!run(line, &error)) {
+        qCritical().noquote()
+            << QStringLiteral("script line %1 (%2): %3").arg(lineNumber).arg(line, error);
+        failed_ = true;
+        finish(2);
+    }
+}
+
+bool ScriptRunner::run(const QString& line, QString* error) {
+    if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+        return true;
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString command = words[0];
+    const QString rest = line.mid(command.size()).trimmed();
+    static const QStringList mouseCommands = {QStringLiteral("click"),   QStringLiteral("rclick"),
+                                              QStringLiteral("dclick"),  QStringLiteral("press"),
+                                              QStringLiteral("release"), QStringLiteral("move")};
+    if (mouseCommands.contains(command)) {
+        QPoint point;
+        if (!parsePoint(words, &point)) {
+            *error = QStringLiteral("expected: %1 X Y").arg(command);
+            return false;
+        }
+        return mouse(command, point, error);
+    }
+    if (command == QLatin1String("type")) {
+        type(rest);
+        return true;
+    }
+    if (command == QLatin1String("key"))
+        return key(rest, error);
+    if (command == QLatin1String("wait")) {
+        bool ok = false;
+        rest.toInt(&ok);
+        if (!ok)
+            *error = QStringLiteral("expected: wait MS");
+        return ok;
+    }
+    if (command == QLatin1String("shot"))
+        return shot(rest, error);
+    if (command == QLatin1String("dump"))
+        return dump(rest, error);
+    if (command == QLatin1String("close")) {
+        // The window system's close command, delivered once this line is done.
+        QMetaObject::invokeMethod(stage_, &QWidget::close, Qt::QueuedConnection);
+        return true;
+    }
+    if (command == QLatin1String("quit")) {
+        finish(0);
+        return true;
+    }
+    *error = QStringLiteral("unknown command");
+    return false;
+}
+
+QWindow* ScriptRunner::windowAt(QPoint global) const {
+    for (QWidget* w : windowsTopFirst(stage_)) {
+        if (w->frameGeometry().contains(global) && w->windowHandle())
+            return w->windowHandle();
+    }
+    return nullptr;
+}
+
+bool ScriptRunner::mouse(const QString& command, QPoint canvasPoint, QString* error) {
+    const QPoint global = stage_->canvasToGlobal(canvasPoint);
+    QWindow* window = windowAt(global);
+    if (!window) {
+        *error = QStringLiteral("no window at %1,%2").arg(canvasPoint.x()).arg(canvasPoint.y());
+        return false;
+    }
+    const QPoint local = window->mapFromGlobal(global);
+    if (command == QLatin1String("click")) {
+        QTest::mouseClick(window, Qt::LeftButton, {}, local);
+    } else if (command == QLatin1String("rclick")) {
+        QTest::mouseClick(window, Qt::RightButton, {}, local);
+    } else if (command == QLatin1String("dclick")) {
+        QTest::mouseDClick(window, Qt::LeftButton, {}, local);
+    } else if (command == QLatin1String("press")) {
+        QTest::mousePress(window, Qt::LeftButton, {}, local);
+    } else if (command == QLatin1String("release")) {
+        QTest::mouseRelease(window, Qt::LeftButton, {}, local);
+    } else {
+        QTest::mouseMove(window, local);
+    }
+    return true;
+}
+
+bool ScriptRunner::key(const QString& name, QString* error) {
+    const QKeySequence sequence = QKeySequence::fromString(normaliseKeyName(name));
+    if (sequence.isEmpty() || sequence[0].key() == Qt::Key_unknown) {
+        *error = QStringLiteral("unknown key %1").arg(name);
+        return false;
+    }
+    const QKeyCombination combination = sequence[0];
+    Qt::Key keyCode = combination.key();
+    if (keyCode == Qt::Key_Enter)
+        keyCode = Qt::Key_Return;
+    QTest::keyClick(keyTarget(stage_), keyCode, combination.keyboardModifiers());
+    return true;
+}
+
+void ScriptRunner::type(const QString& text) {
+    CourseKeyboard::setBypass(true);
+    for (QChar c : text) {
+        QWidget* target = keyTarget(stage_);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &release);
+    }
+    CourseKeyboard::setBypass(false);
+}
+
+QImage ScriptRunner::canvasShot(Stage* stage) {
+    QImage image(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    const QPoint origin = stage->canvasToGlobal(QPoint(0, 0));
+    painter.drawPixmap(0, 0, stage->canvas()->grab());
+    QList<QWidget*> over = windowsTopFirst(stage);
+    over.removeAll(stage);
+    for (auto it = over.crbegin(); it != over.crend(); ++it) {
+        QWidget* w = *it;
+        painter.drawPixmap(w->geometry().topLeft() - origin, w->grab());
+    }
+    return image;
+}
+
+bool ScriptRunner::shot(const QString& file, QString* error) {
+    if (!canvasShot(stage_).save(file, "PNG")) {
+        *error = QStringLiteral("cannot write %1").arg(file);
+        return false;
+    }
+    return true;
+}
+
+QJsonArray ScriptRunner::visibleWidgets(Stage* stage) {
+    const QPoint origin = stage->canvasToGlobal(QPoint(0, 0));
+    QJsonArray widgets;
+    auto describe = [&](QWidget* w, const QString& window) {
+        const QPoint topLeft = w->mapToGlobal(QPoint(0, 0)) - origin;
+        QJsonObject item{{"class", QString::fromLatin1(w->metaObject()->className())},
+                         {"name", w->objectName()},
+                         {"window", window},
+                         {"x", topLeft.x()},
+                         {"y", topLeft.y()},
+                         {"width", w->width()},
+                         {"height", w->height()},
+                         {"text", widgetText(w)}};
+        const QVariant picture = w->property("pictureFile");
+        if (picture.isValid())
+            item.insert("picture", picture.toString());
+        if (auto* menu = qobject_cast<QMenu*>(w)) {
+            QJsonArray actions;
+            for (QAction* action : menu->actions())
+                actions.append(action->text());
+            item.insert("items", actions);
+        }
+        widgets.append(item);
+    };
+    for (QWidget* window : windowsTopFirst(stage)) {
+        const QString windowName = window->objectName();
+        describe(window, windowName);
+        for (QWidget* child : window->findChildren<QWidget*>()) {
+            if (child->isVisibleTo(window) && !child->isWindow())
+                describe(child, windowName);
+        }
+    }
+    return widgets;
+}
+
+bool ScriptRunner::dump(const QString& file, QString* error) {
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("cannot write %1").arg(file);
+        return false;
+    }
+    out.write(QJsonDocument(visibleWidgets(stage_)).toJson());
+    return true;
+}
+
+void ScriptRunner::finish(int exitCode) {
+    if (finished_)
+        return;
+    finished_ = true;
+    if (auto* form = qobject_cast<TForm1*>(stage_)) {
+        form->quitNow(exitCode);
+    } else {
+        QCoreApplication::exit(exitCode);
+    }
+}
+
+}  // namespace tavolin

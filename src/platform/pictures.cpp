@@ -8,7 +8,8 @@ namespace tavolin {
 
 QPixmap loadPicture(const QString& coursePath, QString* error) {
     auto file = ContentPaths::current().resolve(coursePath, error);
-    if (!file) return {};
+    if (!file)
+        return {};
     QImageReader reader(*file);
     reader.setDecideFormatFromContent(true);
     QImage image = reader.read();

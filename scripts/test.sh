@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with warnings as errors, and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export TAVOLIN_CLASSROOM_BROADCAST="${TAVOLIN_CLASSROOM_BROADCAST:-127.255.255.255}"
+export QT_QPA_PLATFORM=offscreen
+export SDL_AUDIODRIVER=dummy
+bash scripts/install-deps.sh
+bash scripts/build.sh -DTAVOLIN_WERROR=ON -DTAVOLIN_TESTS=ON
+ctest --test-dir "${TAVOLIN_BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"

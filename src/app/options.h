@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tavolin {
+
+// What the command line and the environment ask of this run.
+struct Options {
+    QString contentFolder;  // empty: choose the default (see defaultContentFolder)
+    bool windowed = false;
+    QString scriptFile;
+    bool noSound = false;
+    bool showHelp = false;
+};
+
+// Parses the arguments (without the program name). On a bad argument,
+// returns nullopt and sets `error`.
+std::optional<Options> parseOptions(const QStringList& arguments, QString* error);
+
+QString optionsHelp();
+
+// The program folder: --content, else TAVOLIN_CONTENT, else the executable's
+// folder when it holds data/, else the sample course built beside the program.
+QString chooseContentFolder(const Options& options, const QString& executableFolder,
+                            const QString& sampleCourse);
+
+}  // namespace tavolin

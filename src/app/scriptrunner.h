@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QObject>
+#include <QPoint>
+#include <QStringList>
+
+class QWidget;
+class QWindow;
+
+namespace tavolin {
+
+class Stage;
+
+// Drives the real program from a file of UI actions, one a line, in canvas
+// coordinates (see --help). Each line runs on the event loop, so a line that
+// opens a modal dialog lets the next lines answer it.
+class ScriptRunner : public QObject {
+    Q_OBJECT
+
+  public:
+    ScriptRunner(const QStringList& lines, Stage* stage);
+
+    // Reads the script; returns nullptr and sets `error` when it cannot.
+    static ScriptRunner* fromFile(const QString& file, Stage* stage, QString* error);
+
+    void start();
+    bool failed() const { return failed_; }
+
+    // The canvas and any window over it, as one 800 x 600 picture.
+    static QImage canvasShot(Stage* stage);
+    // Every visible widget: class, object name, geometry in canvas
+    // coordinates, text and picture file.
+    static QJsonArray visibleWidgets(Stage* stage);
+
+  private:
+    void step();
+    // Runs one line; returns false with `error` set when it cannot.
+    bool run(const QString& line, QString* error);
+    bool mouse(const QString& command, QPoint canvasPoint, QString* error);
+    bool key(const QString& name, QString* error);
+    void type(const QString& text);
+    bool shot(const QString& file, QString* error);
+    bool dump(const QString& file, QString* error);
+    QWindow* windowAt(QPoint global) const;
+    void finish(int exitCode);
+
+    QStringList lines_;
+    Stage* stage_;
+    int next_ = 0;
+    bool failed_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace tavolin

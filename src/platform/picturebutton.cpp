@@ -1,0 +1,89 @@
+#include "platform/picturebutton.h"
+
+#include <QEnterEvent>
+#include <QMouseEvent>
+
+#include "platform/pictures.h"
+
+namespace tavolin {
+
+Picture::Picture(QWidget* parent) : QLabel(parent) {
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+bool Picture::load(const QString& coursePath, QString* error) {
+    QPixmap pixmap = loadPicture(coursePath, error);
+    if (pixmap.isNull())
+        return false;
+    setPicture(pixmap, coursePath);
+    return true;
+}
+
+void Picture::setPicture(const QPixmap& pixmap, const QString& coursePath) {
+    setPixmap(pixmap);
+    file_ = coursePath;
+}
+
+PictureButton::PictureButton(QWidget* parent) : Picture(parent) {}
+
+void PictureButton::setLooks(const QString& normal, const QString& held, const QString& disabled,
+                             const QString& hover) {
+    normal_ = normal;
+    held_ = held;
+    disabled_ = disabled;
+    hover_ = hover;
+    showLook(isEnabled() ? restingLook() : disabled_);
+}
+
+QString PictureButton::restingLook() const {
+    return hovered_ && !hover_.isEmpty() ? hover_ : normal_;
+}
+
+void PictureButton::showLook(const QString& coursePath) {
+    const QString& path = coursePath.isEmpty() ? normal_ : coursePath;
+    if (path.isEmpty() || path == pictureFile())
+        return;
+    if (load(path) || !pixmap().isNull() || fallback_.isEmpty())
+        return;
+    setAlignment(Qt::AlignCenter);
+    setStyleSheet(QStringLiteral("background:#f4e6b8;border:1px solid #6b4f1d;border-radius:4px;"));
+    setText(fallback_);
+}
+
+void PictureButton::mousePressEvent(QMouseEvent* event) {
+    down_ = true;
+    showLook(held_);
+    emit pressed(event->button(), event->position().toPoint());
+}
+
+void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (!down_)
+        return;
+    down_ = false;
+    showLook(restingLook());
+    emit released(event->button(), event->position().toPoint());
+}
+
+void PictureButton::enterEvent(QEnterEvent* event) {
+    hovered_ = true;
+    if (!down_)
+        showLook(restingLook());
+    Picture::enterEvent(event);
+}
+
+void PictureButton::leaveEvent(QEvent* event) {
+    hovered_ = false;
+    if (!down_)
+        showLook(restingLook());
+    Picture::leaveEvent(event);
+}
+
+void PictureButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange) {
+        down_ = false;
+        showLook(isEnabled() ? restingLook() : disabled_);
+    }
+    Picture::changeEvent(event);
+}
+
+}  // namespace tavolin

@@ -1,0 +1,10 @@
+#include "shell/globals.h"
+
+namespace tavolin {
+
+Globals& globals() {
+    static Globals instance;
+    return instance;
+}
+
+}  // namespace tavolin

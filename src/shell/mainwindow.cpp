@@ -1,0 +1,192 @@
+#include "shell/mainwindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "platform/coursekeyboard.h"
+#include "platform/fonts.h"
+#include "platform/picturebutton.h"
+#include "platform/tabledataset.h"
+#include "platform/webview.h"
+#include "shell/globals.h"
+#include "shell/msgwnd.h"
+#include "shell/startscreen.h"
+
+namespace tavolin {
+namespace {
+
+QPointer<TForm1> gMainWindow;
+
+void syncScrollBar(QScrollBar* inner, QScrollBar* outer) {
+    QObject::connect(inner, &QScrollBar::rangeChanged, outer, &QScrollBar::setRange);
+    QObject::connect(inner, &QScrollBar::valueChanged, outer, &QScrollBar::setValue);
+    QObject::connect(outer, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
+}
+
+}  // namespace
+
+TForm1* mainWindow() {
+    return gMainWindow;
+}
+
+QString exitQuestion() {
+    return QStringLiteral("         Программа сооһоо гарахашни гү?");
+}
+
+TForm1::TForm1() {
+    gMainWindow = this;
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Tavolin"));
+    setFont(courseFont(13));
+}
+
+TForm1::~TForm1() {
+    FormDestroy();
+}
+
+void TForm1::FormCreate() {
+    createSharedControls();
+    createTree();
+    createWebBrowser();
+    CourseKeyboard::install();
+    qApp->installEventFilter(this);
+    switchScreen(new StartScreen(this));
+    LangTimer = new QTimer(this);
+    connect(LangTimer, &QTimer::timeout, this, &TForm1::ChangeLang);
+    LangTimer->start(300);
+}
+
+void TForm1::createSharedControls() {
+    Image1 = new Picture(canvas());
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, kCanvasWidth, kCanvasHeight);
+    Image1->show();
+
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    Vocab = PopupMenu->addAction(QStringLiteral("Толидо vзэхэ"));
+    Vocab->setObjectName(QStringLiteral("Vocab"));
+    N1 = PopupMenu->addAction(QStringLiteral("Хубилуулха"));
+    N1->setObjectName(QStringLiteral("N1"));
+
+    RichEdit1 = new QTextEdit(canvas());
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setFrameStyle(QFrame::NoFrame);
+    RichEdit1->setStyleSheet(QStringLiteral("QTextEdit{background:rgb(228,228,228);}"));
+    RichEdit1->setFont(courseFont(16));
+    RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(RichEdit1, &QWidget::customContextMenuRequested, this,
+            [this](QPoint pos) { PopupMenu->popup(RichEdit1->mapToGlobal(pos)); });
+    RichEdit1->hide();
+
+    ADOTable1 = std::make_unique<TableDataset>();
+    usrtable = std::make_unique<TableDataset>();
+}
+
+void TForm1::createTree() {
+    TreeView1 = new QTreeWidget(canvas());
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setIndentation(19);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setFont(courseFont(15));
+    TreeView1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TreeView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TreeView1->hide();
+    // The tree's scroll bars stand apart so that screens can place them (and
+    // the statistics can borrow the vertical one).
+    spSkinScrollBar1 = new QScrollBar(Qt::Vertical, canvas());
+    spSkinScrollBar1->setObjectName(QStringLiteral("spSkinScrollBar1"));
+    spSkinScrollBar2 = new QScrollBar(Qt::Horizontal, canvas());
+    spSkinScrollBar2->setObjectName(QStringLiteral("spSkinScrollBar2"));
+    spSkinScrollBar2->setPageStep(25);
+    syncScrollBar(TreeView1->verticalScrollBar(), spSkinScrollBar1);
+    syncScrollBar(TreeView1->horizontalScrollBar(), spSkinScrollBar2);
+    spSkinScrollBar1->hide();
+    spSkinScrollBar2->hide();
+}
+
+void TForm1::createWebBrowser() {
+    webBrowser = new WebView(canvas());
+    webBrowser->setObjectName(QStringLiteral("webBrowser"));
+    webBrowser->setGeometry(10, 10, 522, 300);
+    webBrowser->setContextMenu(PopupMenu);
+    webBrowser->hide();
+    globals().webBrowser = webBrowser;
+}
+
+void TForm1::ChangeLang() {
+    // The course keyboard stays in force for the whole run.
+    if (!CourseKeyboard::isInstalled())
+        CourseKeyboard::install();
+}
+
+void TForm1::setKeyDownHandler(std::function<bool(QKeyEvent*)> handler) {
+    keyDownHandler_ = std::move(handler);
+}
+
+void TForm1::ExitMouseUp() {
+    if (ShowMsgWnd(exitQuestion(), QString(), 3) != 1)
+        return;
+    quitting_ = true;
+    close();
+}
+
+void TForm1::quitNow(int exitCode) {
+    quitting_ = true;
+    FormDestroy();
+    QCoreApplication::exit(exitCode);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!quitting_ && ShowMsgWnd(exitQuestion(), QString(), 3) != 1) {
+        event->ignore();
+        return;
+    }
+    quitting_ = true;
+    event->accept();
+    FormDestroy();
+    QCoreApplication::quit();
+}
+
+bool TForm1::isOwnWidget(QObject* object) const {
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget && widget->window() == this;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && keyDownHandler_ && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        // Each key once: at the widget that has the focus (or a window without one).
+        if (widget == QApplication::focusWidget() ||
+            (widget->isWindow() && !QApplication::focusWidget())) {
+            if (keyDownHandler_(static_cast<QKeyEvent*>(event)))
+                return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonPress && !isActiveWindow() && isOwnWidget(watched) &&
+        globals().gameMode != 4 && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        // A right click that brings the course back to the front opens its pop-up menu.
+        activateWindow();
+        PopupMenu->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        return true;
+    }
+    return Stage::eventFilter(watched, event);
+}
+
+void TForm1::FormDestroy() {
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    if (LangTimer)
+        LangTimer->stop();
+    qApp->removeEventFilter(this);
+    switchScreen(nullptr);
+}
+
+}  // namespace tavolin

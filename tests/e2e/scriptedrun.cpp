@@ -1,0 +1,54 @@
+#include "e2e/scriptedrun.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace tavolin::e2e {
+
+ScriptedRun::ScriptedRun() = default;
+
+int ScriptedRun::run(const QString& script) {
+    const QString scriptFile = file(QStringLiteral("run.script"));
+    QFile out(scriptFile);
+    if (!out.open(QIODevice::WriteOnly))
+        return -1;
+    out.write(script.toUtf8());
+    out.close();
+
+    QProcess process;
+    process.setWorkingDirectory(dir_.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    env.insert(QStringLiteral("TAVOLIN_CLASSROOM_BROADCAST"), QStringLiteral("127.255.255.255"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TAVOLIN_BINARY),
+                  {QStringLiteral("--window"), QStringLiteral("--content"),
+                   QStringLiteral(TAVOLIN_SAMPLE_COURSE), QStringLiteral("--script"), scriptFile});
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return -2;
+    }
+    stderr_ = QString::fromLocal8Bit(process.readAllStandardError());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -3;
+}
+
+QJsonArray ScriptedRun::dump(const QString& name) const {
+    QFile in(file(name));
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(in.readAll()).array();
+}
+
+QJsonObject ScriptedRun::find(const QJsonArray& widgets, const QString& objectName) {
+    for (const QJsonValue& value : widgets) {
+        if (value[QStringLiteral("name")].toString() == objectName)
+            return value.toObject();
+    }
+    return {};
+}
+
+}  // namespace tavolin::e2e

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace tavolin::e2e {
+
+// One run of the real program on the sample course, driven by a script.
+// Files named in the script are written into outputDir().
+class ScriptedRun {
+  public:
+    ScriptedRun();
+
+    // Runs `script` (lines joined by newlines); returns the exit status.
+    int run(const QString& script);
+
+    QString outputDir() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
+    QString errorOutput() const { return stderr_; }
+
+    // The widgets listed by a `dump` of this run.
+    QJsonArray dump(const QString& name) const;
+    // The first widget of the dump with that object name (empty when none).
+    static QJsonObject find(const QJsonArray& widgets, const QString& objectName);
+
+  private:
+    QTemporaryDir dir_;
+    QString stderr_;
+};
+
+}  // namespace tavolin::e2e
