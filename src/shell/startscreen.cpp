@@ -9,7 +9,7 @@ StartScreen::StartScreen(TForm1* form)
     : form_(form), exitButton_(new PictureButton(form->canvas())) {
     form_->Image1->load(QStringLiteral("./images/first/start.bmp"));
     exitButton_->setObjectName(QStringLiteral("Exit"));
-    exitButton_->setGeometry(730, 10, 60, 60);
+    exitButton_->setGeometry(759, 560, 31, 33);
     exitButton_->setFallbackText(QStringLiteral("Гараха"));
     exitButton_->setLooks(QStringLiteral("./images/first/exit0.bmp"),
                           QStringLiteral("./images/first/exit1.bmp"));

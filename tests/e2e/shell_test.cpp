@@ -65,7 +65,7 @@ TEST(ShellE2E, CloseCommandAnsweredNoThenYes) {
 TEST(ShellE2E, ExitPictureAsksOnceAndEnds) {
     ScriptedRun run;
     const QString script =
-        QStringLiteral("click 760 40\nwait 150\ndump asked.json\n%1\nwait 300\nshot after.png\n")
+        QStringLiteral("click 774 576\nwait 150\ndump asked.json\n%1\nwait 300\nshot after.png\n")
             .arg(kClickYes);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
     int questions = 0;

@@ -1,0 +1,144 @@
+// Buttons and the small glyphs of the sound player.
+#include <QLinearGradient>
+#include <QRadialGradient>
+
+#include "drawkit.h"
+#include "picturepainter.h"
+
+namespace tavolin::contentbuild {
+
+namespace {
+
+// How a look changes the common button drawing.
+struct LookStyle {
+    QColor body;
+    QPointF shift;     // the whole face moves by this (held down)
+    QPointF shadowAt;  // shadow offset
+    int shadowAlpha;
+    bool gloss;
+    bool pressed;  // gradient dark at the top, like a hollow
+    QColor ring;   // outline around the face (hover glow, chosen mark)
+    double fade;   // 0..1 toward the backdrop (disabled)
+};
+
+LookStyle styleFor(const PictureSpec& spec) {
+    const QColor c = spec.colour;
+    switch (spec.look) {
+        case ButtonLook::Down:
+            return {c.darker(135), {1.5, 1.5}, {0.5, 0.5}, 60, false, true, Qt::transparent, 0};
+        case ButtonLook::Disabled:
+            return {QColor(0xa8, 0xa8, 0xa8), {0, 0}, {0.5, 1}, 35, false, false,
+                    Qt::transparent,          0.45};
+        case ButtonLook::Hover:
+            // lighter, with a glow of the accent around it (drawn separately)
+            return {c.lighter(122), {0, 0}, {1, 2}, 120, true, false, Qt::transparent, 0};
+        case ButtonLook::Chosen:
+            return {c.darker(108), {0, 0}, {1, 2}, 120, true, false, spec.accent, 0};
+        case ButtonLook::Normal:
+            break;
+    }
+    return {c, {0, 0}, {1, 2}, 120, true, false, Qt::transparent, 0};
+}
+
+QRectF faceRect(const QSize& size) {
+    // room for the shadow below and right, and for the held-down shift
+    return QRectF(1.5, 1.0, size.width() - 4.5, size.height() - 4.5);
+}
+
+void paintFace(QPainter& painter, const QPainterPath& face, const QRectF& r, const LookStyle& s) {
+    QLinearGradient fill(r.topLeft(), r.bottomLeft());
+    if (s.pressed) {
+        fill.setColorAt(0, s.body.darker(125));
+        fill.setColorAt(0.45, s.body);
+        fill.setColorAt(1, s.body.lighter(108));
+    } else {
+        fill.setColorAt(0, s.body.lighter(145));
+        fill.setColorAt(0.5, s.body);
+        fill.setColorAt(1, s.body.darker(125));
+    }
+    painter.fillPath(face, fill);
+    if (s.gloss) {
+        QPainterPath gloss;
+        gloss.addRoundedRect(r.adjusted(2, 1.5, -2, -r.height() * 0.5), r.height() * 0.25,
+                             r.height() * 0.25);
+        QLinearGradient shine(r.topLeft(), QPointF(r.left(), r.top() + r.height() * 0.5));
+        shine.setColorAt(0, QColor(255, 255, 255, 130));
+        shine.setColorAt(1, QColor(255, 255, 255, 10));
+        painter.fillPath(gloss, shine);
+    }
+    painter.setPen(QPen(s.body.darker(170), 1));
+    painter.drawPath(face);
+    if (s.ring.alpha() > 0) {
+        painter.setPen(QPen(s.ring, 2.6));
+        painter.drawPath(face);
+    }
+}
+
+void paintContent(QPainter& painter, const PictureSpec& spec, const QRectF& r, const LookStyle& s) {
+    const bool greyed = spec.look == ButtonLook::Disabled;
+    QRectF textBox = r.adjusted(4, 1, -4, -1);
+    if (!spec.icon.isEmpty()) {
+        const double iconSize = std::min(r.height() * 0.66, r.width() * 0.8);
+        const QRectF iconBox =
+            spec.caption.isEmpty()
+                ? QRectF(r.center().x() - iconSize / 2, r.center().y() - iconSize / 2, iconSize,
+                         iconSize)
+                : QRectF(r.left() + 5, r.center().y() - iconSize / 2, iconSize, iconSize);
+        draw::drawIcon(painter, spec.icon, iconBox, spec.accent, greyed);
+        textBox.setLeft(iconBox.right() + 2);
+    }
+    draw::TextStyle text;
+    text.colour = greyed ? QColor(0xf2, 0xf2, 0xf2) : Qt::white;
+    text.shadow = greyed ? QColor(Qt::transparent) : draw::withAlpha(s.body.darker(250), 200);
+    text.pixelSize = spec.textSize;
+    if (text.pixelSize == 0) {
+        text.pixelSize = draw::fittingPixelSize(spec.caption, textBox, true,
+                                                static_cast<int>(r.height() * 0.45));
+    }
+    draw::drawText(painter, spec.caption, textBox, text);
+}
+
+void fadeToward(QImage& image, const QImage& backdrop, double amount) {
+    QPainter painter(&image);
+    painter.setOpacity(amount);
+    painter.drawImage(0, 0, backdrop);
+}
+
+}  // namespace
+
+QImage paintButton(const PictureSpec& spec, const QImage& backdrop) {
+    QImage image = backdrop.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const LookStyle style = styleFor(spec);
+    const QRectF r = faceRect(spec.size).translated(style.shift);
+    const double radius = std::min(r.height(), r.width()) * 0.36;
+    QPainterPath face;
+    face.addRoundedRect(r, radius, radius);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (spec.look == ButtonLook::Hover) {
+            draw::softShadow(painter, face.translated(0, 0.5), {0, 0}, 4, spec.accent);
+        }
+        draw::softShadow(painter, face, style.shadowAt, 2, QColor(0, 0, 0, style.shadowAlpha));
+        paintFace(painter, face, r, style);
+        paintContent(painter, spec, r, style);
+    }
+    if (style.fade > 0)
+        fadeToward(image, backdrop, style.fade);
+    return image;
+}
+
+QImage paintGlyph(const PictureSpec& spec, const QImage& backdrop) {
+    QImage image = backdrop.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double side = std::min(spec.size.width(), spec.size.height()) * 0.62;
+    const QRectF box(spec.size.width() / 2.0 - side / 2, spec.size.height() / 2.0 - side / 2 - 0.5,
+                     side, side);
+    draw::drawIcon(painter, spec.icon, box, spec.colour, spec.look == ButtonLook::Disabled);
+    return image;
+}
+
+}  // namespace tavolin::contentbuild

@@ -1,0 +1,234 @@
+#include "picturespec.h"
+
+#include <QRegularExpression>
+
+namespace tavolin::contentbuild {
+
+namespace {
+
+struct Defaults {
+    QColor colour;
+    QColor accent;
+    QColor backdrop;
+};
+
+Defaults defaultsFor(PictureKind kind) {
+    switch (kind) {
+        case PictureKind::Button:
+            return {QColor(0x3b, 0x9a, 0xd9), QColor(0xff, 0xd5, 0x4f), QColor(0xf4, 0xec, 0xd8)};
+        case PictureKind::Glyph:
+            return {QColor(0x43, 0xa0, 0x47), QColor(0xff, 0xff, 0xff), QColor(0xec, 0xe9, 0xe0)};
+        case PictureKind::Dialog:
+            return {QColor(0x2e, 0x6d, 0xb4), QColor(0xfb, 0xf3, 0xde), QColor(0xe0, 0xe0, 0xe0)};
+        case PictureKind::Scene:
+        case PictureKind::Background:
+            break;
+    }
+    return {QColor(0x87, 0xce, 0xeb), QColor(0xfd, 0xf5, 0xe6), QColor(0xff, 0xff, 0xff)};
+}
+
+PictureKind readKind(BlockReader& reader) {
+    const QString kind = reader.required(QStringLiteral("kind")).toLower();
+    if (kind == QLatin1String("background"))
+        return PictureKind::Background;
+    if (kind == QLatin1String("button"))
+        return PictureKind::Button;
+    if (kind == QLatin1String("glyph"))
+        return PictureKind::Glyph;
+    if (kind == QLatin1String("dialog"))
+        return PictureKind::Dialog;
+    if (kind == QLatin1String("scene"))
+        return PictureKind::Scene;
+    reader.fail(
+        QStringLiteral("kind"),
+        QStringLiteral("unknown kind '%1' (background, button, glyph, dialog, scene)").arg(kind));
+}
+
+ButtonLook readLook(BlockReader& reader) {
+    const QString look = reader.value(QStringLiteral("look"), QStringLiteral("normal")).toLower();
+    if (look == QLatin1String("normal"))
+        return ButtonLook::Normal;
+    if (look == QLatin1String("down"))
+        return ButtonLook::Down;
+    if (look == QLatin1String("disabled"))
+        return ButtonLook::Disabled;
+    if (look == QLatin1String("hover"))
+        return ButtonLook::Hover;
+    if (look == QLatin1String("chosen"))
+        return ButtonLook::Chosen;
+    reader.fail(
+        QStringLiteral("look"),
+        QStringLiteral("unknown look '%1' (normal, down, disabled, hover, chosen)").arg(look));
+}
+
+QSize readSize(BlockReader& reader) {
+    const QString text = reader.required(QStringLiteral("size"));
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,4})\\s*[xX×]\\s*(\\d{1,4})$"));
+    const auto match = form.match(text);
+    const QSize size =
+        match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
+    if (size.width() < 1 || size.height() < 1 || size.width() > 4000 || size.height() > 4000) {
+        reader.fail(QStringLiteral("size"),
+                    QStringLiteral("size '%1' is not WIDTHxHEIGHT in pixels (1..4000)").arg(text));
+    }
+    return size;
+}
+
+QColor parseColour(const QString& text) {
+    return QColor::fromString(text.trimmed());
+}
+
+QColor readColour(BlockReader& reader, const QString& key, const QColor& fallback) {
+    if (!reader.has(key)) {
+        reader.value(key);  // marks the key as read
+        return fallback;
+    }
+    const QString text = reader.value(key);
+    const QColor colour = parseColour(text);
+    if (!colour.isValid()) {
+        reader.fail(key,
+                    QStringLiteral("'%1' is not a colour (#rrggbb or a colour name)").arg(text));
+    }
+    return colour;
+}
+
+QPoint readPoint(BlockReader& reader, const QString& key, const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^(-?\\d{1,4})\\s*,\\s*(-?\\d{1,4})$"));
+    const auto match = form.match(text.trimmed());
+    if (!match.hasMatch()) {
+        reader.fail(key, QStringLiteral("'%1' is not a point X,Y").arg(text));
+    }
+    return {match.captured(1).toInt(), match.captured(2).toInt()};
+}
+
+void readBackdrop(BlockReader& reader, PictureSpec& spec) {
+    const QString key = QStringLiteral("backdrop");
+    if (!reader.has(key)) {
+        reader.value(key);
+        return;
+    }
+    const QString text = reader.value(key);
+    const QColor colour = parseColour(text);
+    if (colour.isValid()) {
+        spec.backdrop = colour;
+        return;
+    }
+    // "images/first/start.bmp 759,560"
+    const qsizetype gap = text.lastIndexOf(QLatin1Char(' '));
+    if (gap < 0) {
+        reader.fail(
+            key, QStringLiteral("backdrop '%1' is neither a colour nor 'PICTURE X,Y'").arg(text));
+    }
+    spec.backdropPicture =
+        BackdropPicture{text.left(gap).trimmed(), readPoint(reader, key, text.mid(gap + 1))};
+}
+
+QList<Decor> readDecor(BlockReader& reader) {
+    QList<Decor> decor;
+    const QString key = QStringLiteral("decor");
+    for (const SourceField& field : reader.all(key)) {
+        // "🐎 120,450 48"
+        const QStringList parts = field.value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool sizeOk = parts.size() == 3;
+        const int size = sizeOk ? parts[2].toInt(&sizeOk) : 0;
+        static const QRegularExpression point(QStringLiteral("^-?\\d{1,4},-?\\d{1,4}$"));
+        if (!sizeOk || size < 4 || size > 1000 || !point.match(parts[1]).hasMatch()) {
+            reader.failAtLine(
+                field.line, QStringLiteral("decor '%1' is not 'EMOJI X,Y SIZE'").arg(field.value));
+        }
+        const QStringList xy = parts[1].split(QLatin1Char(','));
+        decor.append(Decor{parts[0], QPoint(xy[0].toInt(), xy[1].toInt()), size});
+    }
+    return decor;
+}
+
+int readTextSize(BlockReader& reader) {
+    const QString text = reader.value(QStringLiteral("text-size"), QStringLiteral("0"));
+    bool ok = false;
+    const int size = text.toInt(&ok);
+    if (!ok || size < 0 || size > 400) {
+        reader.fail(QStringLiteral("text-size"),
+                    QStringLiteral("text-size '%1' is not a pixel size (0..400)").arg(text));
+    }
+    return size;
+}
+
+QString readIcon(BlockReader& reader) {
+    const QString icon = reader.value(QStringLiteral("icon"));
+    if (icon.startsWith(QLatin1String("shape:"))) {
+        const QString shape = icon.mid(6);
+        if (!knownShapes().contains(shape)) {
+            reader.fail(QStringLiteral("icon"),
+                        QStringLiteral("unknown shape '%1' (%2)")
+                            .arg(shape, knownShapes().join(QStringLiteral(", "))));
+        }
+    }
+    return icon;
+}
+
+// "\n" in a caption starts a new line.
+QString unescape(const QString& text) {
+    QString out = text;
+    return out.replace(QLatin1String("\\n"), QLatin1String("\n"));
+}
+
+}  // namespace
+
+QStringList knownShapes() {
+    return {QStringLiteral("play"),  QStringLiteral("pause"), QStringLiteral("stop"),
+            QStringLiteral("check"), QStringLiteral("cross"), QStringLiteral("door")};
+}
+
+QString outputPathProblem(const QString& path) {
+    if (path.isEmpty())
+        return QStringLiteral("the output path is empty");
+    if (path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\')) ||
+        path.contains(QLatin1Char(':'))) {
+        return QStringLiteral("the output path '%1' must be relative to the program folder")
+            .arg(path);
+    }
+    const QStringList parts =
+        QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    if (parts.contains(QStringLiteral("..")) || parts.contains(QString())) {
+        return QStringLiteral("the output path '%1' must stay inside the program folder").arg(path);
+    }
+    return {};
+}
+
+PictureSpec readPictureSpec(const SourceBlock& block, const QString& fileName) {
+    BlockReader reader(block, fileName);
+    PictureSpec spec;
+    spec.path = block.argument;
+    spec.sourceFile = fileName;
+    spec.line = block.line;
+    if (const QString problem = outputPathProblem(spec.path); !problem.isEmpty()) {
+        reader.failAtHead(problem);
+    }
+    const QString ext = spec.path.section(QLatin1Char('.'), -1).toLower();
+    if (ext == QLatin1String("gif")) {
+        reader.failAtHead(QStringLiteral("GIF pictures cannot be written yet; use .bmp or .jpg"));
+    }
+    if (!QStringList{QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                     QStringLiteral("png")}
+             .contains(ext)) {
+        reader.failAtHead(
+            QStringLiteral("'%1' must end in .bmp, .jpg, .jpeg or .png").arg(spec.path));
+    }
+    spec.size = readSize(reader);
+    spec.kind = readKind(reader);
+    spec.look = readLook(reader);
+    const Defaults defaults = defaultsFor(spec.kind);
+    spec.colour = readColour(reader, QStringLiteral("colour"), defaults.colour);
+    spec.accent = readColour(reader, QStringLiteral("accent"), defaults.accent);
+    spec.backdrop = defaults.backdrop;
+    readBackdrop(reader, spec);
+    spec.icon = readIcon(reader);
+    spec.caption = unescape(reader.value(QStringLiteral("caption")));
+    spec.title = unescape(reader.value(QStringLiteral("title")));
+    spec.textSize = readTextSize(reader);
+    spec.decor = readDecor(reader);
+    reader.finish();
+    return spec;
+}
+
+}  // namespace tavolin::contentbuild

@@ -1,0 +1,110 @@
+#include "soundspec.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+#include "picturespec.h"
+
+namespace tavolin::contentbuild {
+
+namespace {
+
+SoundKind readKind(BlockReader& reader) {
+    const QString kind = reader.required(QStringLiteral("kind")).toLower();
+    if (kind == QLatin1String("tone"))
+        return SoundKind::Tone;
+    if (kind == QLatin1String("chime"))
+        return SoundKind::Chime;
+    if (kind == QLatin1String("speech"))
+        return SoundKind::Speech;
+    reader.fail(QStringLiteral("kind"),
+                QStringLiteral("unknown sound kind '%1' (tone, chime, speech)").arg(kind));
+}
+
+double readNumber(BlockReader& reader, const QString& key, double fallback, double low,
+                  double high) {
+    if (!reader.has(key)) {
+        reader.value(key);
+        return fallback;
+    }
+    const QString text = reader.value(key);
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok || number < low || number > high) {
+        reader.fail(key, QStringLiteral("%1 '%2' is not a number from %3 to %4")
+                             .arg(key, text)
+                             .arg(low)
+                             .arg(high));
+    }
+    return number;
+}
+
+QList<double> readNotes(BlockReader& reader) {
+    QList<double> notes;
+    const QString key = QStringLiteral("notes");
+    const QString text = reader.value(key, QStringLiteral("A4"));
+    for (const QString& note : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const double hz = noteFrequency(note);
+        if (hz <= 0) {
+            reader.fail(key, QStringLiteral("'%1' is not a note (C4, F#5, Bb3 or Hz)").arg(note));
+        }
+        notes.append(hz);
+    }
+    return notes;
+}
+
+}  // namespace
+
+double noteFrequency(const QString& note) {
+    static const QRegularExpression named(QStringLiteral("^([A-Ga-g])([#b]?)([0-8])$"));
+    const auto match = named.match(note);
+    if (!match.hasMatch()) {
+        bool ok = false;
+        const double hz = note.toDouble(&ok);
+        return ok && hz >= 20 && hz <= 8000 ? hz : 0;
+    }
+    static const QString letters = QStringLiteral("CDEFGAB");
+    static const int steps[] = {0, 2, 4, 5, 7, 9, 11};
+    int semitone = steps[letters.indexOf(match.captured(1).toUpper())];
+    if (match.captured(2) == QLatin1String("#"))
+        ++semitone;
+    if (match.captured(2) == QLatin1String("b"))
+        --semitone;
+    const int midi = 12 * (match.captured(3).toInt() + 1) + semitone;
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+SoundSpec readSoundSpec(const SourceBlock& block, const QString& fileName) {
+    BlockReader reader(block, fileName);
+    SoundSpec spec;
+    spec.path = block.argument;
+    spec.sourceFile = fileName;
+    spec.line = block.line;
+    if (const QString problem = outputPathProblem(spec.path); !problem.isEmpty()) {
+        reader.failAtHead(problem);
+    }
+    const QString ext = spec.path.section(QLatin1Char('.'), -1).toLower();
+    if (ext != QLatin1String("wav") && ext != QLatin1String("mp3")) {
+        reader.failAtHead(QStringLiteral("'%1' must end in .wav or .mp3").arg(spec.path));
+    }
+    spec.kind = readKind(reader);
+    const bool speech = spec.kind == SoundKind::Speech;
+    if (!speech && !reader.has(QStringLiteral("duration"))) {
+        reader.failAtHead(QStringLiteral("'duration' is missing"));
+    }
+    spec.seconds = readNumber(reader, QStringLiteral("duration"), 0, speech ? 0 : 0.05, 600);
+    spec.volume = readNumber(reader, QStringLiteral("volume"), 0.5, 0, 1);
+    spec.notes = readNotes(reader);
+    spec.text =
+        speech ? reader.required(QStringLiteral("text")) : reader.value(QStringLiteral("text"));
+    spec.voice = reader.value(QStringLiteral("voice"), QStringLiteral("ru"));
+    static const QRegularExpression voiceForm(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_+-]{0,39}$"));
+    if (!voiceForm.match(spec.voice).hasMatch()) {
+        reader.fail(QStringLiteral("voice"),
+                    QStringLiteral("'%1' is not a voice name").arg(spec.voice));
+    }
+    reader.finish();
+    return spec;
+}
+
+}  // namespace tavolin::contentbuild

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "sourcefile.h"
+
+namespace tavolin::contentbuild {
+
+enum class SoundKind { Tone, Chime, Speech };
+
+struct SoundSpec {
+    QString path;
+    QString sourceFile;
+    int line = 0;
+    SoundKind kind = SoundKind::Tone;
+    double seconds = 0;   // the length of the file; speech: 0 = as long as spoken
+    QList<double> notes;  // frequencies in Hz, played in turn (tone, chime)
+    double volume = 0.5;  // 0..1
+    QString text;         // speech
+    QString voice;        // espeak-ng voice of the speech
+};
+
+// Reads a "sound" block; throws SourceError naming the faulty line.
+SoundSpec readSoundSpec(const SourceBlock& block, const QString& fileName);
+
+// "A4" -> 440, "C5" -> 523.25, "440" -> 440; 0 when it is neither.
+double noteFrequency(const QString& note);
+
+}  // namespace tavolin::contentbuild
