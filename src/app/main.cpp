@@ -8,6 +8,7 @@
 
 #include "app/firstframeprobe.h"
 #include "app/options.h"
+#include "platform/picturebutton.h"
 #include "app/scriptrunner.h"
 #include "platform/contentpaths.h"
 #include "platform/sounddevice.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Tavolin"));
     SoundDevice::setSilent(options->noSound);
 
+    const QString startDir = QDir::currentPath();
     const QString folder = chooseContentFolder(*options, QCoreApplication::applicationDirPath(),
                                                QStringLiteral(TAVOLIN_SAMPLE_COURSE));
     if (!enterProgramFolder(folder)) {
@@ -80,7 +82,7 @@ int main(int argc, char** argv) {
 
     ScriptRunner* runner = nullptr;
     if (!options->scriptFile.isEmpty()) {
-        runner = ScriptRunner::fromFile(options->scriptFile, &form, &error);
+        runner = ScriptRunner::fromFile(options->scriptFile, &form, startDir, &error);
         if (!runner) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 2;

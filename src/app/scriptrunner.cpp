@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -85,17 +86,18 @@ QWidget* keyTarget(Stage* stage) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(const QStringList& lines, Stage* stage)
-    : QObject(stage), lines_(lines), stage_(stage) {}
+ScriptRunner::ScriptRunner(const QStringList& lines, Stage* stage, const QString& workingDir)
+    : QObject(stage), lines_(lines), stage_(stage), workingDir_(workingDir) {}
 
-ScriptRunner* ScriptRunner::fromFile(const QString& file, Stage* stage, QString* error) {
-    QFile in(file);
+ScriptRunner* ScriptRunner::fromFile(const QString& file, Stage* stage, const QString& workingDir,
+                                     QString* error) {
+    QFile in(QDir(workingDir).absoluteFilePath(file));
     if (!in.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("Cannot read the script %1: %2").arg(file, in.errorString());
         return nullptr;
     }
     const QString text = QString::fromUtf8(in.readAll());
-    return new ScriptRunner(text.split(QLatin1Char('\n')), stage);
+    return new ScriptRunner(text.split(QLatin1Char('\n')), stage, workingDir);
 }
 
 void ScriptRunner::start() {
@@ -247,8 +249,12 @@ QImage ScriptRunner::canvasShot(Stage* stage) {
     return image;
 }
 
+QString ScriptRunner::outputPath(const QString& file) const {
+    return QDir(workingDir_).absoluteFilePath(file);
+}
+
 bool ScriptRunner::shot(const QString& file, QString* error) {
-    if (!canvasShot(stage_).save(file, "PNG")) {
+    if (!canvasShot(stage_).save(outputPath(file), "PNG")) {
         *error = QStringLiteral("cannot write %1").arg(file);
         return false;
     }
@@ -291,7 +297,7 @@ QJsonArray ScriptRunner::visibleWidgets(Stage* stage) {
 }
 
 bool ScriptRunner::dump(const QString& file, QString* error) {
-    QFile out(file);
+    QFile out(outputPath(file));
     if (!out.open(QIODevice::WriteOnly)) {
         *error = QStringLiteral("cannot write %1").arg(file);
         return false;

@@ -19,10 +19,13 @@ class ScriptRunner : public QObject {
     Q_OBJECT
 
   public:
-    ScriptRunner(const QStringList& lines, Stage* stage);
+    // Files named by `shot` and `dump` are written relative to `workingDir`
+    // (the program itself works in its program folder).
+    ScriptRunner(const QStringList& lines, Stage* stage, const QString& workingDir);
 
     // Reads the script; returns nullptr and sets `error` when it cannot.
-    static ScriptRunner* fromFile(const QString& file, Stage* stage, QString* error);
+    static ScriptRunner* fromFile(const QString& file, Stage* stage, const QString& workingDir,
+                                  QString* error);
 
     void start();
     bool failed() const { return failed_; }
@@ -43,10 +46,12 @@ class ScriptRunner : public QObject {
     bool shot(const QString& file, QString* error);
     bool dump(const QString& file, QString* error);
     QWindow* windowAt(QPoint global) const;
+    QString outputPath(const QString& file) const;
     void finish(int exitCode);
 
     QStringList lines_;
     Stage* stage_;
+    QString workingDir_;
     int next_ = 0;
     bool failed_ = false;
     bool finished_ = false;
