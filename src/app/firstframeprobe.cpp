@@ -12,11 +12,9 @@ namespace {
 
 long residentKilobytes() {
     QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
+    if (!status.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
     }
     return -1;
 }
@@ -24,8 +22,7 @@ long residentKilobytes() {
 }  // namespace
 
 void FirstFrameProbe::attachIfRequested(QWidget* watched) {
-    if (!qEnvironmentVariableIsSet("TAVOLIN_FIRST_FRAME_PROBE"))
-        return;
+    if (!qEnvironmentVariableIsSet("TAVOLIN_FIRST_FRAME_PROBE")) return;
     watched->installEventFilter(new FirstFrameProbe(watched));
 }
 

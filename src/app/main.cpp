@@ -8,9 +8,9 @@
 
 #include "app/firstframeprobe.h"
 #include "app/options.h"
-#include "platform/picturebutton.h"
 #include "app/scriptrunner.h"
 #include "platform/contentpaths.h"
+#include "platform/picturebutton.h"
 #include "platform/sounddevice.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
@@ -30,8 +30,7 @@ QStringList rawArguments(int argc, char** argv) {
 
 // Makes `folder` the program folder and the current directory.
 bool enterProgramFolder(const QString& folder) {
-    if (!QDir(folder).exists() || !QDir::setCurrent(folder))
-        return false;
+    if (!QDir(folder).exists() || !QDir::setCurrent(folder)) return false;
     globals().programFolder = QDir::currentPath();
     ContentPaths::setCurrent(globals().programFolder);
     return true;
@@ -50,8 +49,7 @@ int main(int argc, char** argv) {
         std::fputs(qPrintable(optionsHelp()), stdout);
         return 0;
     }
-    if (!options->windowed)
-        prepareFullScreenScaling(argc, argv);
+    if (!options->windowed) prepareFullScreenScaling(argc, argv);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavolin"));

@@ -10,8 +10,7 @@ std::optional<Options> parseOptions(const QStringList& arguments, QString* error
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
         auto value = [&]() -> std::optional<QString> {
-            if (i + 1 >= arguments.size())
-                return std::nullopt;
+            if (i + 1 >= arguments.size()) return std::nullopt;
             return arguments[++i];
         };
         if (arg == QLatin1String("--window")) {
@@ -56,13 +55,10 @@ QString optionsHelp() {
 
 QString chooseContentFolder(const Options& options, const QString& executableFolder,
                             const QString& sampleCourse) {
-    if (!options.contentFolder.isEmpty())
-        return options.contentFolder;
+    if (!options.contentFolder.isEmpty()) return options.contentFolder;
     const QString fromEnvironment = qEnvironmentVariable("TAVOLIN_CONTENT");
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment;
-    if (QFileInfo(executableFolder + QStringLiteral("/data")).isDir())
-        return executableFolder;
+    if (!fromEnvironment.isEmpty()) return fromEnvironment;
+    if (QFileInfo(executableFolder + QStringLiteral("/data")).isDir()) return executableFolder;
     return sampleCourse;
 }
 

@@ -31,38 +31,29 @@ constexpr int kStepDelayMs = 40;
 QList<QWidget*> windowsTopFirst(Stage* stage) {
     QList<QWidget*> windows;
     auto add = [&](QWidget* w) {
-        if (w && w->isVisible() && !windows.contains(w))
-            windows.append(w);
+        if (w && w->isVisible() && !windows.contains(w)) windows.append(w);
     };
     add(QApplication::activePopupWidget());
     add(QApplication::activeModalWidget());
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != stage)
-            add(w);
+        if (w != stage) add(w);
     }
     add(stage);
     return windows;
 }
 
 QString widgetText(const QWidget* w) {
-    if (auto* label = qobject_cast<const QLabel*>(w))
-        return label->text();
-    if (auto* button = qobject_cast<const QAbstractButton*>(w))
-        return button->text();
-    if (auto* line = qobject_cast<const QLineEdit*>(w))
-        return line->text();
-    if (auto* edit = qobject_cast<const QTextEdit*>(w))
-        return edit->toPlainText();
-    if (auto* plain = qobject_cast<const QPlainTextEdit*>(w))
-        return plain->toPlainText();
-    if (w->isWindow())
-        return w->windowTitle();
+    if (auto* label = qobject_cast<const QLabel*>(w)) return label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
+    if (auto* line = qobject_cast<const QLineEdit*>(w)) return line->text();
+    if (auto* edit = qobject_cast<const QTextEdit*>(w)) return edit->toPlainText();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(w)) return plain->toPlainText();
+    if (w->isWindow()) return w->windowTitle();
     return {};
 }
 
 bool parsePoint(const QStringList& words, QPoint* point) {
-    if (words.size() != 3)
-        return false;
+    if (words.size() != 3) return false;
     bool okX = false, okY = false;
     *point = QPoint(words[1].toInt(&okX), words[2].toInt(&okY));
     return okX && okY;
@@ -77,10 +68,8 @@ QString normaliseKeyName(QString name) {
 }
 
 QWidget* keyTarget(Stage* stage) {
-    if (QWidget* focus = QApplication::focusWidget())
-        return focus;
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
+    if (QWidget* focus = QApplication::focusWidget()) return focus;
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     return stage;
 }
 
@@ -105,8 +94,7 @@ void ScriptRunner::start() {
 }
 
 void ScriptRunner::step() {
-    if (finished_)
-        return;
+    if (finished_) return;
     if (next_ >= lines_.size()) {
         finish(0);
         return;
@@ -116,8 +104,7 @@ void ScriptRunner::step() {
     // The next line is scheduled first: when this one opens a modal dialog,
     // the next lines run inside the dialog's loop and can answer it.
     int delay = kStepDelayMs;
-    if (line.startsWith(QLatin1String("wait ")))
-        delay = line.mid(5).trimmed().toInt();
+    if (line.startsWith(QLatin1String("wait "))) delay = line.mid(5).trimmed().toInt();
     QTimer::singleShot(std::max(delay, 0), this, &ScriptRunner::step);
 
     QString error;
@@ -130,8 +117,7 @@ void ScriptRunner::step() {
 }
 
 bool ScriptRunner::run(const QString& line, QString* error) {
-    if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-        return true;
+    if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) return true;
     const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QString command = words[0];
     const QString rest = line.mid(command.size()).trimmed();
@@ -150,19 +136,15 @@ bool ScriptRunner::run(const QString& line, QString* error) {
         type(rest);
         return true;
     }
-    if (command == QLatin1String("key"))
-        return key(rest, error);
+    if (command == QLatin1String("key")) return key(rest, error);
     if (command == QLatin1String("wait")) {
         bool ok = false;
         rest.toInt(&ok);
-        if (!ok)
-            *error = QStringLiteral("expected: wait MS");
+        if (!ok) *error = QStringLiteral("expected: wait MS");
         return ok;
     }
-    if (command == QLatin1String("shot"))
-        return shot(rest, error);
-    if (command == QLatin1String("dump"))
-        return dump(rest, error);
+    if (command == QLatin1String("shot")) return shot(rest, error);
+    if (command == QLatin1String("dump")) return dump(rest, error);
     if (command == QLatin1String("close")) {
         // The window system's close command, delivered once this line is done.
         QMetaObject::invokeMethod(stage_, &QWidget::close, Qt::QueuedConnection);
@@ -178,8 +160,7 @@ bool ScriptRunner::run(const QString& line, QString* error) {
 
 QWindow* ScriptRunner::windowAt(QPoint global) const {
     for (QWidget* w : windowsTopFirst(stage_)) {
-        if (w->frameGeometry().contains(global) && w->windowHandle())
-            return w->windowHandle();
+        if (w->frameGeometry().contains(global) && w->windowHandle()) return w->windowHandle();
     }
     return nullptr;
 }
@@ -216,8 +197,7 @@ bool ScriptRunner::key(const QString& name, QString* error) {
     }
     const QKeyCombination combination = sequence[0];
     Qt::Key keyCode = combination.key();
-    if (keyCode == Qt::Key_Enter)
-        keyCode = Qt::Key_Return;
+    if (keyCode == Qt::Key_Enter) keyCode = Qt::Key_Return;
     QTest::keyClick(keyTarget(stage_), keyCode, combination.keyboardModifiers());
     return true;
 }
@@ -275,8 +255,7 @@ QJsonArray ScriptRunner::visibleWidgets(Stage* stage) {
                          {"height", w->height()},
                          {"text", widgetText(w)}};
         const QVariant picture = w->property("pictureFile");
-        if (picture.isValid())
-            item.insert("picture", picture.toString());
+        if (picture.isValid()) item.insert("picture", picture.toString());
         if (auto* menu = qobject_cast<QMenu*>(w)) {
             QJsonArray actions;
             for (QAction* action : menu->actions())
@@ -289,8 +268,7 @@ QJsonArray ScriptRunner::visibleWidgets(Stage* stage) {
         const QString windowName = window->objectName();
         describe(window, windowName);
         for (QWidget* child : window->findChildren<QWidget*>()) {
-            if (child->isVisibleTo(window) && !child->isWindow())
-                describe(child, windowName);
+            if (child->isVisibleTo(window) && !child->isWindow()) describe(child, windowName);
         }
     }
     return widgets;
@@ -307,8 +285,7 @@ bool ScriptRunner::dump(const QString& file, QString* error) {
 }
 
 void ScriptRunner::finish(int exitCode) {
-    if (finished_)
-        return;
+    if (finished_) return;
     finished_ = true;
     if (auto* form = qobject_cast<TForm1*>(stage_)) {
         form->quitNow(exitCode);

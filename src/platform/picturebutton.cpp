@@ -13,8 +13,7 @@ Picture::Picture(QWidget* parent) : QLabel(parent) {
 
 bool Picture::load(const QString& coursePath, QString* error) {
     QPixmap pixmap = loadPicture(coursePath, error);
-    if (pixmap.isNull())
-        return false;
+    if (pixmap.isNull()) return false;
     setPicture(pixmap, coursePath);
     return true;
 }
@@ -24,7 +23,32 @@ void Picture::setPicture(const QPixmap& pixmap, const QString& coursePath) {
     file_ = coursePath;
 }
 
-PictureButton::PictureButton(QWidget* parent) : Picture(parent) {}
+ActivePicture::ActivePicture(QWidget* parent) : Picture(parent) {}
+
+void ActivePicture::mousePressEvent(QMouseEvent* event) {
+    down_ = true;
+    emit pressed(event->button(), event->position().toPoint());
+}
+
+void ActivePicture::mouseReleaseEvent(QMouseEvent* event) {
+    if (!down_) return;
+    down_ = false;
+    emit released(event->button(), event->position().toPoint());
+}
+
+void ActivePicture::enterEvent(QEnterEvent* event) {
+    hovered_ = true;
+    Picture::enterEvent(event);
+    emit entered();
+}
+
+void ActivePicture::leaveEvent(QEvent* event) {
+    hovered_ = false;
+    Picture::leaveEvent(event);
+    emit left();
+}
+
+PictureButton::PictureButton(QWidget* parent) : ActivePicture(parent) {}
 
 void PictureButton::setLooks(const QString& normal, const QString& held, const QString& disabled,
                              const QString& hover) {
@@ -36,54 +60,42 @@ void PictureButton::setLooks(const QString& normal, const QString& held, const Q
 }
 
 QString PictureButton::restingLook() const {
-    return hovered_ && !hover_.isEmpty() ? hover_ : normal_;
+    return isHovered() && !hover_.isEmpty() ? hover_ : normal_;
 }
 
 void PictureButton::showLook(const QString& coursePath) {
     const QString& path = coursePath.isEmpty() ? normal_ : coursePath;
-    if (path.isEmpty() || path == pictureFile())
-        return;
-    if (load(path) || !pixmap().isNull() || fallback_.isEmpty())
-        return;
+    if (path.isEmpty() || path == pictureFile()) return;
+    if (load(path) || !pixmap().isNull() || fallback_.isEmpty()) return;
     setAlignment(Qt::AlignCenter);
     setStyleSheet(QStringLiteral("background:#f4e6b8;border:1px solid #6b4f1d;border-radius:4px;"));
     setText(fallback_);
 }
 
 void PictureButton::mousePressEvent(QMouseEvent* event) {
-    down_ = true;
     showLook(held_);
-    emit pressed(event->button(), event->position().toPoint());
+    ActivePicture::mousePressEvent(event);
 }
 
 void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (!down_)
-        return;
-    down_ = false;
+    if (!isDown()) return;
     showLook(restingLook());
-    emit released(event->button(), event->position().toPoint());
+    ActivePicture::mouseReleaseEvent(event);
 }
 
 void PictureButton::enterEvent(QEnterEvent* event) {
-    hovered_ = true;
-    if (!down_)
-        showLook(restingLook());
-    Picture::enterEvent(event);
+    ActivePicture::enterEvent(event);
+    if (!isDown()) showLook(restingLook());
 }
 
 void PictureButton::leaveEvent(QEvent* event) {
-    hovered_ = false;
-    if (!down_)
-        showLook(restingLook());
-    Picture::leaveEvent(event);
+    ActivePicture::leaveEvent(event);
+    if (!isDown()) showLook(restingLook());
 }
 
 void PictureButton::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::EnabledChange) {
-        down_ = false;
-        showLook(isEnabled() ? restingLook() : disabled_);
-    }
-    Picture::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) showLook(isEnabled() ? restingLook() : disabled_);
+    ActivePicture::changeEvent(event);
 }
 
 }  // namespace tavolin

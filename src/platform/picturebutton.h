@@ -25,13 +25,47 @@ class Picture : public QLabel {
     QString file_;
 };
 
+// A picture that answers the mouse: it reports presses and releases (a
+// release goes to the picture that was pressed, wherever the pointer is then)
+// and the pointer entering and leaving it. The course's hover pictures are
+// built on it. A numeric tag tells pictures apart, as the course's handlers do.
+class ActivePicture : public Picture {
+    Q_OBJECT
+
+  public:
+    explicit ActivePicture(QWidget* parent = nullptr);
+
+    void setTag(int tag) { tag_ = tag; }
+    int tag() const { return tag_; }
+
+  signals:
+    void pressed(Qt::MouseButton button, QPoint pos);
+    void released(Qt::MouseButton button, QPoint pos);
+    void entered();
+    void left();
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+    bool isDown() const { return down_; }
+    bool isHovered() const { return hovered_; }
+
+  private:
+    bool down_ = false;
+    bool hovered_ = false;
+    int tag_ = 0;
+};
+
 // The course's picture button: separate pictures for the normal, held-down
 // and disabled looks (and optionally a hover look). Mouse down shows the
 // held-down look; mouse up shows the normal look and emits released(). The
 // button keeps the mouse from press to release, so a release acts even when
 // the pointer has left the picture; which mouse button was used is passed on
 // and ignored by most handlers.
-class PictureButton : public Picture {
+class PictureButton : public ActivePicture {
     Q_OBJECT
 
   public:
@@ -47,14 +81,6 @@ class PictureButton : public Picture {
     // a damaged content folder still leaves a usable button.
     void setFallbackText(const QString& text) { fallback_ = text; }
 
-    // A numeric tag, as the course's handlers tell buttons apart by it.
-    void setTag(int tag) { tag_ = tag; }
-    int tag() const { return tag_; }
-
-  signals:
-    void pressed(Qt::MouseButton button, QPoint pos);
-    void released(Qt::MouseButton button, QPoint pos);
-
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -67,9 +93,6 @@ class PictureButton : public Picture {
     QString restingLook() const;
 
     QString normal_, held_, disabled_, hover_, fallback_;
-    bool down_ = false;
-    bool hovered_ = false;
-    int tag_ = 0;
 };
 
 }  // namespace tavolin

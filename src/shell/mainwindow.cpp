@@ -14,8 +14,9 @@
 #include "platform/tabledataset.h"
 #include "platform/webview.h"
 #include "shell/globals.h"
+#include "shell/intro.h"
 #include "shell/msgwnd.h"
-#include "shell/startscreen.h"
+#include "shell/wbpopup.h"
 
 namespace tavolin {
 namespace {
@@ -55,7 +56,7 @@ void TForm1::FormCreate() {
     createWebBrowser();
     CourseKeyboard::install();
     qApp->installEventFilter(this);
-    switchScreen(new StartScreen(this));
+    switchScreen(new Tintro(this));
     LangTimer = new QTimer(this);
     connect(LangTimer, &QTimer::timeout, this, &TForm1::ChangeLang);
     LangTimer->start(300);
@@ -73,6 +74,9 @@ void TForm1::createSharedControls() {
     Vocab->setObjectName(QStringLiteral("Vocab"));
     N1 = PopupMenu->addAction(QStringLiteral("Хубилуулха"));
     N1->setObjectName(QStringLiteral("N1"));
+    connect(PopupMenu, &QMenu::aboutToShow, this, [] { PopupMenu1Popup(); });
+    connect(Vocab, &QAction::triggered, this, [] { VocabClick(); });
+    connect(N1, &QAction::triggered, this, [] { N1Click(); });
 
     RichEdit1 = new QTextEdit(canvas());
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
@@ -122,8 +126,7 @@ void TForm1::createWebBrowser() {
 
 void TForm1::ChangeLang() {
     // The course keyboard stays in force for the whole run.
-    if (!CourseKeyboard::isInstalled())
-        CourseKeyboard::install();
+    if (!CourseKeyboard::isInstalled()) CourseKeyboard::install();
 }
 
 void TForm1::setKeyDownHandler(std::function<bool(QKeyEvent*)> handler) {
@@ -131,8 +134,7 @@ void TForm1::setKeyDownHandler(std::function<bool(QKeyEvent*)> handler) {
 }
 
 void TForm1::ExitMouseUp() {
-    if (ShowMsgWnd(exitQuestion(), QString(), 3) != 1)
-        return;
+    if (ShowMsgWnd(exitQuestion(), QString(), 3) != 1) return;
     quitting_ = true;
     close();
 }
@@ -165,8 +167,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         // Each key once: at the widget that has the focus (or a window without one).
         if (widget == QApplication::focusWidget() ||
             (widget->isWindow() && !QApplication::focusWidget())) {
-            if (keyDownHandler_(static_cast<QKeyEvent*>(event)))
-                return true;
+            if (keyDownHandler_(static_cast<QKeyEvent*>(event))) return true;
         }
     }
     if (event->type() == QEvent::MouseButtonPress && !isActiveWindow() && isOwnWidget(watched) &&
@@ -180,11 +181,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::FormDestroy() {
-    if (destroyed_)
-        return;
+    if (destroyed_) return;
     destroyed_ = true;
-    if (LangTimer)
-        LangTimer->stop();
+    if (LangTimer) LangTimer->stop();
     qApp->removeEventFilter(this);
     switchScreen(nullptr);
 }

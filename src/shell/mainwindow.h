@@ -42,6 +42,7 @@ class TForm1 : public Stage {
     // (the sound player's shortcuts); returns true when it used the key.
     void setKeyDownHandler(std::function<bool(QKeyEvent*)> handler);
 
+    int Tag = 0;  // the intro area chosen last
     Picture* Image1 = nullptr;
     QTextEdit* RichEdit1 = nullptr;
     QTreeWidget* TreeView1 = nullptr;

@@ -91,8 +91,7 @@ void TForm3::setButtonLooks(PictureButton* button, int tag) {
 }
 
 int TForm3::showMessage(const QString& text, const QString& caption, int kind) {
-    if (isVisible())
-        done(0);
+    if (isVisible()) done(0);
     Memo1->setPlainText(text);
     Label1->setText(caption);
     centreOnCanvas();
@@ -138,14 +137,12 @@ bool TForm3::inDragStrip(QPoint pos) const {
 
 void TForm3::mousePressEvent(QMouseEvent* event) {
     dragging_ = event->button() == Qt::LeftButton && inDragStrip(event->position().toPoint());
-    if (dragging_)
-        dragOffset_ = event->globalPosition().toPoint() - pos();
+    if (dragging_) dragOffset_ = event->globalPosition().toPoint() - pos();
     QDialog::mousePressEvent(event);
 }
 
 void TForm3::mouseMoveEvent(QMouseEvent* event) {
-    if (dragging_)
-        move(event->globalPosition().toPoint() - dragOffset_);
+    if (dragging_) move(event->globalPosition().toPoint() - dragOffset_);
     QDialog::mouseMoveEvent(event);
 }
 

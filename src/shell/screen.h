@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 namespace tavolin {
+
+class TForm1;
 
 // A screen of the course: builds its controls on the main window's canvas
 // and frees them when it is deleted. One screen is alive at a time.
@@ -10,8 +15,27 @@ class ScreenObject : public QObject {
     Q_OBJECT
 
   public:
-    ScreenObject() = default;
+    explicit ScreenObject(TForm1* form);
     ~ScreenObject() override;
+
+    // Hides the screen's controls at once; the screen is deleted a moment later.
+    void retire();
+
+  protected:
+    // Creates a control of the screen on the canvas; it lives as long as the screen.
+    template <typename Widget>
+    Widget* make() {
+        auto* widget = new Widget(canvas());
+        own(widget);
+        return widget;
+    }
+    void own(QWidget* widget) { widgets_.append(widget); }
+    QWidget* canvas() const;
+
+    TForm1* form_;
+
+  private:
+    QList<QPointer<QWidget>> widgets_;
 };
 
 // Makes `next` the live screen and deletes the one on show once the current

@@ -74,8 +74,7 @@ class JumpToClickStyle : public QProxyStyle {
   public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
-        if (hint == QStyle::SH_Slider_AbsoluteSetButtons)
-            return Qt::LeftButton;
+        if (hint == QStyle::SH_Slider_AbsoluteSetButtons) return Qt::LeftButton;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
@@ -84,8 +83,7 @@ class JumpToClickStyle : public QProxyStyle {
 // are drawn; null when the picture cannot be loaded.
 QPixmap loadGlyph(const QString& path) {
     QPixmap glyph = loadPicture(path);
-    if (glyph.isNull())
-        return glyph;
+    if (glyph.isNull()) return glyph;
     const QImage image = glyph.toImage();
     const QColor transparent = image.pixelColor(0, image.height() - 1);
     glyph.setMask(
@@ -95,8 +93,7 @@ QPixmap loadGlyph(const QString& path) {
 
 // The sound's title from its course path: "./sound/" and the extension go.
 QString titleOf(const QString& fileName) {
-    if (fileName.size() <= 12)
-        return {};
+    if (fileName.size() <= 12) return {};
     return fileName.mid(8, fileName.size() - 12);
 }
 
@@ -225,10 +222,8 @@ bool MegaPlayer::PlayFile(const QString& fileName) {
     PositionTimer->start();
     const bool opened = MediaPlayer.open(fileName);
     const bool playing = opened && MediaPlayer.play();
-    if (!playing)
-        PositionTimer->stop();
-    if (!opened)
-        return false;
+    if (!playing) PositionTimer->stop();
+    if (!opened) return false;
 
     const int seconds = static_cast<int>(MediaPlayer.lengthMs() / 1000);
     PositionBar->setMaximum(seconds);
@@ -257,13 +252,11 @@ void MegaPlayer::StopButtonClick() {
 }
 
 void MegaPlayer::PositionBarMouseDown() {
-    if (Loaded)
-        PositionTimer->stop();
+    if (Loaded) PositionTimer->stop();
 }
 
 void MegaPlayer::PositionBarMouseUp() {
-    if (!Loaded)
-        return;
+    if (!Loaded) return;
     MediaPlayer.seek(static_cast<qint64>(PositionBar->value()) * 1000);
     MediaPlayer.play();
     PositionTimer->start();
@@ -285,14 +278,11 @@ void MegaPlayer::PositionTimerTimer() {
 }
 
 bool MegaPlayer::handleKey(QKeyEvent* event) {
-    if (!Panel || !Panel->window()->isVisible())
-        return false;
-    if (!event->modifiers().testFlag(Qt::ControlModifier))
-        return false;
+    if (!Panel || !Panel->window()->isVisible()) return false;
+    if (!event->modifiers().testFlag(Qt::ControlModifier)) return false;
     switch (event->key()) {
         case Qt::Key_Space:
-            if (!MediaPlayer.togglePause())
-                showSoundError();
+            if (!MediaPlayer.togglePause()) showSoundError();
             break;
         case Qt::Key_PageUp:
             stepBySeconds(-1);
@@ -323,10 +313,8 @@ void MegaPlayer::showSoundError() {
 
 QPoint snapToEdges(QPoint target, QSize window, QRect area, int distance) {
     auto snap = [distance](int position, int size, int low, int high) {
-        if (std::abs(position - low) <= distance)
-            return low;
-        if (std::abs(position + size - high) <= distance)
-            return high - size;
+        if (std::abs(position - low) <= distance) return low;
+        if (std::abs(position + size - high) <= distance) return high - size;
         return position;
     };
     return {snap(target.x(), window.width(), area.left(), area.left() + area.width()),
@@ -357,14 +345,12 @@ class CaptionStrip : public QFrame {
 
   protected:
     void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() != Qt::LeftButton)
-            return;
+        if (event->button() != Qt::LeftButton) return;
         grip_ = event->globalPosition().toPoint() - window()->frameGeometry().topLeft();
         dragging_ = true;
     }
     void mouseMoveEvent(QMouseEvent* event) override {
-        if (!dragging_)
-            return;
+        if (!dragging_) return;
         QPoint target = event->globalPosition().toPoint() - grip_;
         if (QScreen* screen = window()->screen()) {
             target = snapToEdges(target, window()->frameGeometry().size(),
@@ -418,8 +404,7 @@ void TForm2::closeEvent(QCloseEvent* event) {
 }
 
 void TForm2::keyPressEvent(QKeyEvent* event) {
-    if (!SoundPlayer->handleKey(event))
-        QWidget::keyPressEvent(event);
+    if (!SoundPlayer->handleKey(event)) QWidget::keyPressEvent(event);
 }
 
 }  // namespace tavolin

@@ -1,0 +1,94 @@
+#include "platform/webtext.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include "platform/textcodec.h"
+
+namespace tavolin::webtext {
+namespace {
+
+// A charset declaration sits in the head, so only the start of a page is searched.
+constexpr qsizetype kHeadLength = 8192;
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+bool isCourseCodePage(const QString& charset) {
+    static const QStringList names = {
+        QStringLiteral("windows-1251"), QStringLiteral("windows1251"), QStringLiteral("cp1251"),
+        QStringLiteral("cp-1251"),      QStringLiteral("x-cp1251"),    QStringLiteral("win-1251"),
+        QStringLiteral("1251"),
+    };
+    return names.contains(charset);
+}
+
+bool isUtf8(const QString& charset) {
+    return charset == QLatin1String("utf-8") || charset == QLatin1String("utf8");
+}
+
+// The value of attribute `name` in the attribute text of a tag; empty when absent.
+QString attribute(const QString& attributes, const QString& name) {
+    const QRegularExpression pattern(
+        QStringLiteral("(?:^|\\s)%1\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s\"'>]+))")
+            .arg(QRegularExpression::escape(name)),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto match = pattern.match(attributes);
+    if (!match.hasMatch()) return {};
+    if (match.capturedLength(1) > 0) return match.captured(1).trimmed();
+    if (match.capturedLength(2) > 0) return match.captured(2).trimmed();
+    QString bare = match.captured(3);
+    // <link href=bur.css/>: the slash closes the tag, it is not part of the name.
+    if (bare.endsWith(QLatin1Char('/'))) bare.chop(1);
+    return bare;
+}
+
+}  // namespace
+
+QString declaredCharset(const QByteArray& page) {
+    static const QRegularExpression pattern(
+        QStringLiteral("<meta\\b[^>]*?\\bcharset\\s*=\\s*[\"']?\\s*([A-Za-z0-9_.:\\-]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto match = pattern.match(QString::fromLatin1(page.left(kHeadLength)));
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+QString decodePage(const QByteArray& page) {
+    if (page.startsWith(kUtf8Bom)) return QString::fromUtf8(page.mid(kUtf8Bom.size()));
+    if (page.startsWith("\xFF\xFE") || page.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(QStringDecoder::Utf16);
+        return utf16.decode(page);
+    }
+    const QString charset = declaredCharset(page);
+    if (charset.isEmpty() || isCourseCodePage(charset)) return text::decode(page);
+    if (isUtf8(charset)) return QString::fromUtf8(page);
+    QStringDecoder decoder(charset.toLatin1().constData());
+    // A charset this system cannot decode: the course code page is the best guess.
+    if (!decoder.isValid()) return text::decode(page);
+    return decoder.decode(page);
+}
+
+QString decodeStyleSheet(const QByteArray& css) {
+    const QByteArray body = css.startsWith(kUtf8Bom) ? css.mid(kUtf8Bom.size()) : css;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString decoded = utf8.decode(body);
+    if (!utf8.hasError()) return decoded;
+    return text::decode(body);
+}
+
+QStringList linkedStyleSheets(const QString& html) {
+    static const QRegularExpression linkTag(QStringLiteral("<link\\b([^>]*)>"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QStringList hrefs;
+    auto it = linkTag.globalMatch(html);
+    while (it.hasNext()) {
+        const QString attributes = it.next().captured(1);
+        const QStringList rel =
+            attribute(attributes, QStringLiteral("rel")).split(QLatin1Char(' '));
+        if (!rel.contains(QStringLiteral("stylesheet"), Qt::CaseInsensitive)) continue;
+        const QString href = attribute(attributes, QStringLiteral("href"));
+        if (!href.isEmpty()) hrefs.append(href);
+    }
+    return hrefs;
+}
+
+}  // namespace tavolin::webtext

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace tavolin::webtext {
+
+// The charset a page declares in a META element (<meta charset=...> or the
+// content type of <meta http-equiv="Content-Type" ...>), lower case; empty
+// when it declares none.
+QString declaredCharset(const QByteArray& page);
+
+// The text of a page file. A byte order mark or a declared charset decides
+// the decoding; the course's own pages declare windows-1251 or nothing, and
+// both mean the course code page with its Buryat letters.
+QString decodePage(const QByteArray& page);
+
+// Style sheets are read as UTF-8 unless the bytes are not valid UTF-8, in
+// which case they were written in the course code page.
+QString decodeStyleSheet(const QByteArray& css);
+
+// The href of every <link rel="stylesheet"> of the page, in page order.
+QStringList linkedStyleSheets(const QString& html);
+
+}  // namespace tavolin::webtext

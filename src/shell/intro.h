@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+
+#include "shell/screen.h"
+
+namespace tavolin {
+
+class ExtImage;
+class PictureButton;
+
+// The first screen: four picture areas (sign-in and the three sets of
+// information pages) and the vocabulary, help and exit buttons.
+class Tintro : public ScreenObject {
+    Q_OBJECT
+
+  public:
+    explicit Tintro(TForm1* form);
+    ~Tintro() override;
+
+    // The screen an area leads to: information set 2, 1, 3, or the sign-in.
+    static ScreenObject* nextScreen(TForm1* form, int areaTag);
+
+  private:
+    void AreaMouseUp(int tag);
+
+    std::array<ExtImage*, 4> areas_{};
+    PictureButton* vocabButton_ = nullptr;
+    PictureButton* exitButton_ = nullptr;
+    PictureButton* helpButton_ = nullptr;
+};
+
+}  // namespace tavolin

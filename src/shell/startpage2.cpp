@@ -1,0 +1,164 @@
+#include "shell/startpage2.h"
+
+#include <QCoreApplication>
+
+#include "shell/globals.h"
+#include "shell/hoverpictures.h"
+#include "shell/intro.h"
+#include "shell/mainwindow.h"
+#include "shell/msgwnd.h"
+#include "shell/wbpopup.h"
+
+namespace tavolin {
+namespace {
+
+constexpr int kHomeTag = 5, kVocabTag = 6, kHelpTag = 7, kSubPartTag = 8, kExitTag = 12;
+
+QString buttonPicture(const QString& name) {
+    return QStringLiteral(".\\images\\1part\\buttons\\") + name;
+}
+
+}  // namespace
+
+QString leavePartQuestion() {
+    return QStringLiteral("             Тус бүлэг сооһоо гарахашни гү?");
+}
+
+Coordinator::Coordinator(TForm1* form) : ScreenObject(form) {
+    globals().sectionChooser = this;
+    for (int i = 1; i <= 12; ++i) {
+        const int picture = i <= 8 ? i : (i == 12 ? 9 : 8);
+        HoverNames[i - 1] = QStringLiteral("%1_1.bmp").arg(picture);
+        NormalNames[i - 1] = QStringLiteral("%1_2.bmp").arg(picture);
+    }
+    form_->Image1->load(QStringLiteral(".\\images\\1part\\start.bmp"));
+    createSubPartButtons();
+    QCoreApplication::processEvents();
+    createBottomButtons();
+    createPartButtons();
+}
+
+Coordinator::~Coordinator() {
+    if (globals().sectionChooser == this) globals().sectionChooser = nullptr;
+}
+
+QString Coordinator::pictureOf(int tag, bool hover) const {
+    if (tag < 1 || tag > 12) return {};
+    return buttonPicture(hover ? HoverNames[tag - 1] : NormalNames[tag - 1]);
+}
+
+blinkimage* Coordinator::button(const QRect& geometry, int tag, const QString& name,
+                                const QString& hint) {
+    auto* image =
+        new blinkimage(canvas(), [this](int t, bool hover) { return pictureOf(t, hover); });
+    own(image);
+    image->setObjectName(name);
+    image->setGeometry(geometry);
+    image->setTag(tag);
+    image->setAttribute(Qt::WA_TranslucentBackground);
+    if (!hint.isEmpty()) image->setToolTip(hint);
+    image->show();
+    return image;
+}
+
+void Coordinator::createSubPartButtons() {
+    const QPoint places[4] = {{318, 128}, {256, 196}, {220, 260}, {202, 340}};
+    for (int k = 1; k <= 4; ++k) {
+        blinkimage* sub =
+            button(QRect(places[k - 1], QSize(35, 35)), -1, QStringLiteral("SubPart%1").arg(k), {});
+        sub->load(buttonPicture(QStringLiteral("8_2.bmp")));
+        connect(sub, &ActivePicture::released, this, [this, k] { SubPartMouseUp(k); });
+        SubPartButtons[k - 1] = sub;
+    }
+}
+
+void Coordinator::createBottomButtons() {
+    struct Bottom {
+        QRect geometry;
+        int tag;
+        const char* name;
+        QString hint;
+        blinkimage** field;
+    };
+    const Bottom bottoms[] = {
+        {{700, 555, 40, 35}, kVocabTag, "Vocab", QStringLiteral("Толи"), &VocabButton},
+        {{655, 555, 40, 35}, kHomeTag, "Home", QStringLiteral("Тус бүлэгһөө гараха"), &HomeButton},
+        {{745, 555, 40, 35}, kHelpTag, "Help", QStringLiteral("Лаблаха/Туһалха"), &HelpButton},
+        {{750, 6, 32, 35}, kExitTag, "Exit", QStringLiteral("Гараха"), &ExitButton},
+    };
+    for (const Bottom& b : bottoms) {
+        blinkimage* image = button(b.geometry, b.tag, QString::fromLatin1(b.name), b.hint);
+        image->load(pictureOf(b.tag, false));
+        const int tag = b.tag;
+        connect(image, &ActivePicture::released, this, [this, tag] { BottomMouseUp(tag); });
+        *b.field = image;
+    }
+}
+
+void Coordinator::createPartButtons() {
+    for (int n = 1; n <= 4; ++n) {
+        blinkimage* part =
+            button(QRect(545, 100 + 50 * n, 246, 49), n, QStringLiteral("Part%1").arg(n), {});
+        part->load(pictureOf(n, false));
+        connect(part, &ActivePicture::released, this, [this, n] { PartMouseUp(n); });
+        PartButtons[n - 1] = part;
+    }
+}
+
+void Coordinator::PartMouseUp(int part) {
+    blinkimage* chosen = PartButtons[part - 1];
+    if (chosen->tag() == -1) return;  // already the chosen part
+    chosen->load(pictureOf(part, true));
+    if (SelectedPart != 0) {
+        blinkimage* previous = PartButtons[SelectedPart - 1];
+        previous->setTag(SelectedPart);
+        previous->load(pictureOf(SelectedPart, false));
+        QCoreApplication::processEvents();
+    }
+    SelectedPart = part;
+    if (part == 4) {
+        openPart(form_, 4, 0);
+        return;
+    }
+    form_->Image1->load(QStringLiteral(".\\images\\1part\\background\\%1.bmp").arg(part));
+    for (blinkimage* sub : SubPartButtons)
+        sub->setTag(kSubPartTag);
+    SubPartButtons[3]->setVisible(part != 3);
+    chosen->setTag(-1);
+}
+
+void Coordinator::SubPartMouseUp(int subPart) {
+    if (SelectedPart == 0) return;
+    openPart(form_, SelectedPart, subPart);
+}
+
+void Coordinator::BottomMouseUp(int tag) {
+    switch (tag) {
+        case kHomeTag:
+            if (ShowMsgWnd(leavePartQuestion(), QString(), 3) == 1) switchScreen(new Tintro(form_));
+            break;
+        case kVocabTag:
+            ShowVocabulary();
+            break;
+        case kHelpTag:
+            ShowHelp(QStringLiteral("./help.chm::/guide/ps.html"));
+            break;
+        case kExitTag:
+            form_->ExitMouseUp();
+            break;
+        default:
+            break;
+    }
+}
+
+void Coordinator::openPart(TForm1* /*form*/, int part, int subPart) {
+    // The course parts are opened here as they are built; until then the
+    // pupil stays on the chooser and is told so.
+    Q_UNUSED(subPart);
+    static const char* const names[] = {"Грамматика", "Уран зохёол", "Багшада", "Амар мэндэ"};
+    ShowMsgWnd(
+        QStringLiteral("«%1» хэсэг удахгүй бэлэн болохо.").arg(QString::fromUtf8(names[part - 1])),
+        QStringLiteral("Анхаралтай!"), 1);
+}
+
+}  // namespace tavolin

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+#include "shell/screen.h"
+
+namespace tavolin {
+
+class blinkimage;
+
+// The section chooser: the four parts of the course and, once a part is
+// chosen, its sub-parts; with home, vocabulary, help and exit buttons.
+class Coordinator : public ScreenObject {
+    Q_OBJECT
+
+  public:
+    explicit Coordinator(TForm1* form);
+    ~Coordinator() override;
+
+    int selectedPart() const { return SelectedPart; }
+
+    // The chooser's pictures: ".\images\1part\buttons\" + name of the tag.
+    QString pictureOf(int tag, bool hover) const;
+
+    // What opens a part and sub-part; until a part's screens exist it says so.
+    static void openPart(TForm1* form, int part, int subPart);
+
+  private:
+    void createSubPartButtons();
+    void createBottomButtons();
+    void createPartButtons();
+    blinkimage* button(const QRect& geometry, int tag, const QString& name, const QString& hint);
+    void PartMouseUp(int part);
+    void SubPartMouseUp(int subPart);
+    void BottomMouseUp(int tag);
+
+    int SelectedPart = 0;
+    std::array<QString, 12> HoverNames;
+    std::array<QString, 12> NormalNames;
+    std::array<blinkimage*, 4> PartButtons{};
+    std::array<blinkimage*, 4> SubPartButtons{};
+    blinkimage* ExitButton = nullptr;
+    blinkimage* VocabButton = nullptr;
+    blinkimage* HomeButton = nullptr;
+    blinkimage* HelpButton = nullptr;
+};
+
+// The question before leaving a part of the course.
+QString leavePartQuestion();
+
+}  // namespace tavolin

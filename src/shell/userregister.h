@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+namespace tavolin {
+
+class TableDataset;
+
+// The user register behind the sign-in screen: the store "./data/usr", table
+// "usr1", one record per pupil with login, password and the result fields
+// e1..e4, c1..c4, d1..d4. It works on the main window's register dataset, so
+// that after a sign-in that dataset is left filtered to the pupil's record,
+// where the course stores and reads the pupil's results.
+//
+// Logins are compared without regard to letter case (QString's Unicode case
+// folding, so Cyrillic and the Buryat letters Ү Һ Ө fold too): "Саша" and
+// "саша" are one pupil, and registration refuses a login that differs from
+// an existing one only in case. A pupil who types another case is signed in
+// to the record as it was registered; signedInLogin() gives that spelling.
+// Passwords are compared exactly. Both are matched literally: quotes and
+// wildcard characters are ordinary characters.
+//
+// Passwords are stored as Argon2id hashes (libsodium crypto_pwhash_str). A
+// stored value that is not such a hash is a plain password left by an older
+// register; it is compared exactly and replaced by its hash on the first
+// successful sign-in, when the register can be written.
+class UserRegister {
+  public:
+    enum class SignIn { Ok, WrongLoginOrPassword, NotOpen, StoreError };
+    enum class Registration { Ok, MissingFieldOrMismatch, LoginTaken, StoreError, NotOpen };
+
+    explicit UserRegister(TableDataset& dataset);
+
+    // Opens "./data/usr", table "usr1"; opening it again while it is open is
+    // fine. A register without login and password fields is refused and the
+    // dataset left closed. The dataset stands on a record only after a
+    // successful sign-in: opening, a refused sign-in and a registration leave
+    // it filtered to no record, so that no result can be written into some
+    // other pupil's record while nobody is signed in.
+    bool open(QString* error = nullptr);
+    bool isOpen() const;
+
+    // On Ok the dataset is filtered to the pupil's record and stands on it.
+    // `warning` (may be null) says when a plain stored password could not be
+    // replaced by its hash (a read-only register); the sign-in still counts.
+    // An empty login or password never signs in. `error` says why a result
+    // other than Ok came about.
+    SignIn signIn(const QString& login, const QString& password, QString* error = nullptr,
+                  QString* warning = nullptr);
+    // The login of the last successful sign-in as the register spells it.
+    QString signedInLogin() const { return signedInLogin_; }
+
+    // Adds a pupil; does not sign in. Refuses an empty (or blank) login, an
+    // empty password, a confirmation that differs and a login already there.
+    // When the record cannot be written the register stays as it was.
+    Registration registerUser(const QString& login, const QString& password,
+                              const QString& confirmation, QString* error = nullptr);
+
+    // An Argon2id hash in libsodium's string form; empty if hashing failed
+    // (out of memory).
+    static QString hashPassword(const QString& password);
+    // Whether `typed` is the password `stored` holds: an Argon2id hash, or
+    // else a plain password compared exactly in constant time.
+    static bool verifyPassword(const QString& stored, const QString& typed);
+    static bool isHashed(const QString& stored);
+
+    // Creates the table usr1 with every field in `file` (made when missing).
+    static bool createRegister(const QString& file, QString* error = nullptr);
+
+  private:
+    struct Candidate {
+        QVariant login;
+        QVariant password;
+    };
+
+    QVector<Candidate> recordsOf(const QString& login, bool* ok);
+    bool placeOn(const Candidate& record, QString* error);
+    bool leaveNoRecord();
+    bool upgradePassword(const Candidate& record, const QString& password, QString* warning);
+    bool addRecord(const QString& login, const QString& password, QString* error);
+
+    TableDataset& data_;
+    QString signedInLogin_;
+};
+
+}  // namespace tavolin

@@ -1,0 +1,148 @@
+// The entry screens on a real main window, with a small program folder of
+// their own.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+
+#include "platform/contentpaths.h"
+#include "shell/globals.h"
+#include "shell/hoverpictures.h"
+#include "shell/info.h"
+#include "shell/intro.h"
+#include "shell/mainwindow.h"
+#include "shell/startpage2.h"
+#include "support/testfiles.h"
+
+using namespace tavolin;
+
+namespace {
+
+class ScreensTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (int tag = 1; tag <= 4; ++tag) {
+            picture(QStringLiteral("images/first/item0_%1.bmp").arg(tag));
+            picture(QStringLiteral("images/first/item1_%1.bmp").arg(tag));
+        }
+        for (int i = 1; i <= 9; ++i) {
+            picture(QStringLiteral("images/1part/buttons/%1_1.bmp").arg(i));
+            picture(QStringLiteral("images/1part/buttons/%1_2.bmp").arg(i));
+        }
+        for (int item = 1; item <= 10; ++item) {
+            for (int look = 0; look <= 2; ++look)
+                picture(QStringLiteral("images/info/btn%1_3_%2.bmp").arg(look).arg(item));
+        }
+        ContentPaths::setCurrent(folder.path());
+        globals().programFolder = folder.path();
+        form.FormCreate();
+        form.showOnScreen(true);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+
+    void picture(const QString& relative) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        image.save(folder.write(relative), "BMP");
+    }
+
+    template <typename T>
+    T* widget(const QString& name) {
+        return form.canvas()->findChild<T*>(name);
+    }
+
+    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, 2)); }
+
+    testutil::TempFolder folder;
+    TForm1 form;
+};
+
+}  // namespace
+
+TEST(InfoLayout, ItemsFollowTheSetSpacing) {
+    struct Case {
+        int set, item, top;
+    };
+    const Case cases[] = {{1, 1, 118}, {1, 6, 383}, {2, 1, 140}, {2, 6, 390},
+                          {3, 1, 93},  {3, 9, 445}, {3, 10, 494}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Tinfo::itemTop(c.set, c.item), c.top) << c.set << "/" << c.item;
+    EXPECT_EQ(Tinfo::layoutOf(3).items, 10);
+    EXPECT_EQ(Tinfo::pageAddress("/school/tavolin", 3, 10),
+              "file:///school/tavolin/data/inf/3/10/index.html");
+    EXPECT_EQ(Tinfo::helpAddress(2), "./help.chm::/guide/poz2.html");
+}
+
+TEST_F(ScreensTest, IntroAreaShowsItsHoverPictureWhileThePointerIsOverIt) {
+    auto* area = widget<ExtImage>("Area3");
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->pictureFile(), "./images/first/item0_3.bmp");
+    QTest::mouseMove(form.windowHandle(), area->mapTo(&form, QPoint(100, 100)));
+    EXPECT_EQ(area->pictureFile(), "./images/first/item1_3.bmp");
+    QTest::mouseMove(form.windowHandle(), QPoint(100, 100));
+    EXPECT_EQ(area->pictureFile(), "./images/first/item0_3.bmp");
+}
+
+TEST_F(ScreensTest, IntroAreasLeadToTheirScreens) {
+    struct Case {
+        int area;
+        int infoSet;  // 0: the sign-in (or the chooser when the register is missing)
+    };
+    for (const Case& c : {Case{1, 2}, Case{2, 1}, Case{3, 3}}) {
+        ScreenObject* next = Tintro::nextScreen(&form, c.area);
+        auto* info = qobject_cast<Tinfo*>(next);
+        ASSERT_NE(info, nullptr) << c.area;
+        EXPECT_EQ(form.canvas()->findChildren<Timage2*>().size(), c.infoSet == 3 ? 10 : 6);
+        delete next;
+    }
+}
+
+TEST_F(ScreensTest, InfoItemsTakeTheChosenLook) {
+    Tinfo info(&form, 3);
+    auto items = form.canvas()->findChildren<Timage2*>();
+    ASSERT_EQ(items.size(), 10);
+    EXPECT_EQ(items[9]->y(), 494);
+    info.chooseItem(2);
+    info.chooseItem(4);
+    EXPECT_EQ(items[1]->pictureFile(), "./images/info/btn0_3_2.bmp");
+    EXPECT_EQ(items[1]->tag(), 2);
+    EXPECT_EQ(items[3]->pictureFile(), "./images/info/btn2_3_4.bmp");
+    EXPECT_EQ(items[3]->tag(), Timage2::kChosenTag);
+    // Hovering the chosen item keeps the chosen look.
+    QTest::mouseMove(form.windowHandle(), items[3]->mapTo(&form, QPoint(5, 5)));
+    EXPECT_EQ(items[3]->pictureFile(), "./images/info/btn2_3_4.bmp");
+    QTest::mouseMove(form.windowHandle(), items[5]->mapTo(&form, QPoint(5, 5)));
+    EXPECT_EQ(items[3]->pictureFile(), "./images/info/btn2_3_4.bmp");
+    EXPECT_EQ(items[5]->pictureFile(), "./images/info/btn1_3_6.bmp");
+}
+
+TEST_F(ScreensTest, ChooserShowsSubPartsOfTheChosenPart) {
+    Coordinator chooser(&form);
+    auto* sub4 = widget<blinkimage>("SubPart4");
+    auto* part1 = widget<blinkimage>("Part1");
+    ASSERT_TRUE(sub4 && part1);
+
+    // Before a part is chosen the sub-parts are inert.
+    click(widget<blinkimage>("SubPart1"));
+    EXPECT_EQ(chooser.selectedPart(), 0);
+    EXPECT_EQ(sub4->tag(), -1);
+
+    click(part1);
+    EXPECT_EQ(chooser.selectedPart(), 1);
+    EXPECT_EQ(part1->tag(), -1);
+    EXPECT_EQ(part1->pictureFile(), ".\\images\\1part\\buttons\\1_1.bmp");
+    EXPECT_EQ(sub4->tag(), 8);
+
+    click(widget<blinkimage>("Part3"));
+    EXPECT_TRUE(sub4->isHidden());
+    EXPECT_EQ(part1->tag(), 1);
+    EXPECT_EQ(part1->pictureFile(), ".\\images\\1part\\buttons\\1_2.bmp");
+
+    click(part1);
+    EXPECT_FALSE(sub4->isHidden());
+    EXPECT_EQ(chooser.selectedPart(), 1);
+    click(part1);  // the chosen part again: nothing changes
+    EXPECT_EQ(part1->pictureFile(), ".\\images\\1part\\buttons\\1_1.bmp");
+    EXPECT_EQ(widget<blinkimage>("Part3")->tag(), 3);
+}
