@@ -2,15 +2,24 @@
 #include <sndfile.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
 #include <cmath>
 
 #include "audio.h"
 #include "contentbuilder.h"
 #include "drawkit.h"
+#include "helpbook.h"
 #include "support/testfiles.h"
+#include "textfiles.h"
+#include "userregister.h"
 
 namespace tavolin::contentbuild {
 namespace {
@@ -32,8 +41,7 @@ double differingShare(const QImage& a, const QImage& b) {
             const QRgb q = y.pixel(col, row);
             const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
                                     std::abs(qBlue(p) - qBlue(q))});
-            if (d > 24)
-                ++differing;
+            if (d > 24) ++differing;
         }
     }
     return static_cast<double>(differing) / (x.width() * x.height());
@@ -187,7 +195,18 @@ TEST_F(SampleCourse, ToneIsAudibleAndNotClipped) {
 }
 
 TEST_F(SampleCourse, ReportsEveryFileItWrote) {
-    EXPECT_EQ(built_->size(), pictures_->size() + sounds_->size());
+    QSet<QString> reported;
+    for (const BuiltFile& file : *built_)
+        reported.insert(file.path);
+    QStringList expected{"help.chm", "data/usr"};  // the register is new in a fresh folder
+    for (const PictureSpec& spec : *pictures_)
+        expected.append(spec.path);
+    for (const SoundSpec& spec : *sounds_)
+        expected.append(spec.path);
+    for (const PlannedFile& file : TextFiles::plan(contentDir()))
+        expected.append(file.path);
+    for (const QString& path : expected)
+        EXPECT_TRUE(reported.contains(path)) << path.toStdString();
     for (const BuiltFile& file : *built_) {
         EXPECT_TRUE(QFileInfo::exists(out_->path() + "/" + file.path)) << file.path.toStdString();
     }
@@ -199,10 +218,8 @@ class OwnSource : public ::testing::Test {
   protected:
     QList<BuiltFile> build(const QString& pictures, const QString& sounds = {},
                            bool speech = false) {
-        if (!pictures.isEmpty())
-            source_.write("pictures.txt", pictures.toUtf8());
-        if (!sounds.isEmpty())
-            source_.write("sounds.txt", sounds.toUtf8());
+        if (!pictures.isEmpty()) source_.write("pictures.txt", pictures.toUtf8());
+        if (!sounds.isEmpty()) source_.write("sounds.txt", sounds.toUtf8());
         ContentBuilder builder(BuildOptions{source_.path(), out_.path(), speech});
         return builder.build();
     }
@@ -385,6 +402,395 @@ TEST(Emoji, TheColourEmojiFontDrawsInColour) {
     ASSERT_FALSE(thumb.isNull());
     EXPECT_EQ(thumb.height(), 40);
     EXPECT_GT(saturation(thumb.convertToFormat(QImage::Format_RGB32)), 0.2);
+}
+
+// ---- the entry screens of the sample course ------------------------------
+
+struct Needed {
+    QString path;
+    QSize size;
+};
+
+// Every picture the intro, sign-in, chooser and information screens load.
+QList<Needed> entryScreenPictures() {
+    QList<Needed> needed;
+    for (int n = 1; n <= 4; ++n) {
+        needed.append({QString("images/first/item0_%1.bmp").arg(n), {400, 300}});
+        needed.append({QString("images/first/item1_%1.bmp").arg(n), {400, 300}});
+    }
+    for (const char* name : {"toli0", "toli1", "help0", "help1"})
+        needed.append({QString("images/first/%1.bmp").arg(name), {27, 29}});
+    needed.append({"images/first/exit0.bmp", {31, 33}});
+    needed.append({"images/account/fon.bmp", {800, 600}});
+    needed.append({"images/account/start1.bmp", {291, 157}});
+    needed.append({"images/account/start2.bmp", {291, 208}});
+    for (const char* name : {"btn0", "btn1"})
+        needed.append({QString("images/account/%1.bmp").arg(name), {55, 30}});
+    for (const char* name : {"rbtn0", "rbtn1"})
+        needed.append({QString("images/account/%1.bmp").arg(name), {27, 28}});
+    needed.append({"images/1part/start.bmp", {800, 600}});
+    for (int part = 1; part <= 3; ++part)
+        needed.append({QString("images/1part/background/%1.bmp").arg(part), {800, 600}});
+    const QList<std::pair<int, QSize>> buttons{{1, {246, 49}}, {2, {246, 49}}, {3, {246, 49}},
+                                               {4, {246, 49}}, {5, {40, 35}},  {6, {40, 35}},
+                                               {7, {40, 35}},  {8, {35, 35}},  {9, {32, 35}}};
+    for (const auto& [n, size] : buttons) {
+        for (int look = 1; look <= 2; ++look)
+            needed.append({QString("images/1part/buttons/%1_%2.bmp").arg(n).arg(look), size});
+    }
+    const int items[] = {6, 6, 10};
+    const QList<std::pair<QString, QSize>> small{{"exit", {32, 38}},
+                                                 {"print", {41, 40}},
+                                                 {"help", {26, 26}},
+                                                 {"toli", {34, 29}},
+                                                 {"home", {37, 30}}};
+    for (int set = 1; set <= 3; ++set) {
+        needed.append({QString("images/info/start1_%1.bmp").arg(set), {800, 600}});
+        for (int item = 1; item <= items[set - 1]; ++item) {
+            for (int look = 0; look <= 2; ++look) {
+                needed.append({QString("images/info/btn%1_%2_%3.bmp").arg(look).arg(set).arg(item),
+                               {184, 41}});
+            }
+        }
+        for (const auto& [name, size] : small) {
+            for (int look = 0; look <= 1; ++look)
+                needed.append(
+                    {QString("images/info/%1%2_%3.bmp").arg(name).arg(look).arg(set), size});
+        }
+    }
+    return needed;
+}
+
+TEST_F(SampleCourse, EveryEntryScreenPictureExistsAtItsSize) {
+    for (const Needed& need : entryScreenPictures()) {
+        QImageReader reader(out_->path() + "/" + need.path);
+        reader.setDecideFormatFromContent(true);
+        EXPECT_EQ(QString::fromLatin1(reader.format()), "bmp") << need.path.toStdString();
+        EXPECT_EQ(reader.read().size(), need.size) << need.path.toStdString();
+    }
+}
+
+TEST_F(SampleCourse, TheLooksOfOneButtonDiffer) {
+    const QList<std::pair<QString, QString>> pairs{
+        {"images/first/item0_1.bmp", "images/first/item1_1.bmp"},
+        {"images/first/item0_4.bmp", "images/first/item1_4.bmp"},
+        {"images/first/toli0.bmp", "images/first/toli1.bmp"},
+        {"images/account/btn0.bmp", "images/account/btn1.bmp"},
+        {"images/account/rbtn0.bmp", "images/account/rbtn1.bmp"},
+        {"images/1part/buttons/1_2.bmp", "images/1part/buttons/1_1.bmp"},
+        {"images/1part/buttons/8_2.bmp", "images/1part/buttons/8_1.bmp"},
+        {"images/info/btn0_3_10.bmp", "images/info/btn1_3_10.bmp"},
+        {"images/info/btn0_3_10.bmp", "images/info/btn2_3_10.bmp"},
+        {"images/info/btn1_3_10.bmp", "images/info/btn2_3_10.bmp"},
+        {"images/info/home0_2.bmp", "images/info/home1_2.bmp"}};
+    for (const auto& [a, b] : pairs) {
+        EXPECT_GT(differingShare(picture(a), picture(b)), 0.05)
+            << a.toStdString() << " vs " << b.toStdString();
+    }
+}
+
+TEST_F(SampleCourse, IntroAreasAgreeWithTheStartPictureAndCarryTheirNames) {
+    const QImage start = picture("images/first/start.bmp");
+    const QList<QPoint> corners{{0, 0}, {0, 301}, {401, 0}, {401, 301}};
+    for (int n = 1; n <= 4; ++n) {
+        const QImage area = picture(QString("images/first/item0_%1.bmp").arg(n));
+        const QImage under = start.copy(QRect(corners[n - 1], QSize(400, 300)));
+        // the quarter of the start picture, with a sign on it
+        const double changed = differingShare(area, under);
+        EXPECT_GT(changed, 0.01) << n;
+        EXPECT_LT(changed, 0.35) << n;
+    }
+}
+
+TEST_F(SampleCourse, SignInPanelHasItsCloseMarkInTheCornerThatCloses) {
+    for (const char* panel : {"images/account/start1.bmp", "images/account/start2.bmp"}) {
+        const QImage image = picture(panel);
+        int red = 0;
+        for (int y = 0; y < 19; ++y) {
+            for (int x = 268; x < image.width(); ++x) {
+                const QColor c(image.pixel(x, y));
+                if (c.red() > 170 && c.green() < 110 && c.blue() < 110) ++red;
+            }
+        }
+        EXPECT_GT(red, 20) << panel;
+    }
+}
+
+TEST_F(SampleCourse, SampleRegisterIsEmptyWithTheCourseFields) {
+    const QString connection = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
+        db.setDatabaseName(out_->path() + "/data/usr");
+        ASSERT_TRUE(db.open());
+        QStringList fields;
+        const QSqlRecord record = db.record("usr1");
+        for (int i = 0; i < record.count(); ++i)
+            fields.append(record.fieldName(i));
+        EXPECT_EQ(fields, QStringList({"login", "password", "e1", "e2", "e3", "e4", "c1", "c2",
+                                       "c3", "c4", "d1", "d2", "d3", "d4"}));
+        QSqlQuery count("SELECT COUNT(*) FROM usr1", db);
+        ASSERT_TRUE(count.next());
+        EXPECT_EQ(count.value(0).toInt(), 0);
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+TEST_F(SampleCourse, HelpFileHoldsThePagesTheScreensOpen) {
+    const QString chm = out_->path() + "/help.chm";
+    for (const char* page : {"/index.html", "/guide/ps.html", "/guide/poz1.html",
+                             "/guide/poz2.html", "/guide/poz3.html"}) {
+        QByteArray html;
+        ASSERT_TRUE(HelpBook::readObject(chm, page, &html)) << page;
+        EXPECT_TRUE(html.contains("<html")) << page;
+        EXPECT_EQ(TextFiles::declaredCharset(html), "utf-8") << page;
+    }
+}
+
+TEST_F(SampleCourse, EveryInformationItemHasItsPage) {
+    const int items[] = {6, 6, 10};
+    for (int set = 1; set <= 3; ++set) {
+        for (int item = 1; item <= items[set - 1]; ++item) {
+            const QString page =
+                QString("%1/data/inf/%2/%3/index.html").arg(out_->path()).arg(set).arg(item);
+            QFile file(page);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page.toStdString();
+            const QByteArray html = file.readAll();
+            EXPECT_EQ(TextFiles::declaredCharset(html), "utf-8") << page.toStdString();
+            EXPECT_TRUE(html.contains("<h1")) << page.toStdString();
+        }
+    }
+}
+
+// ---- copied files ----------------------------------------------------------
+
+struct CopyCase {
+    const char* name;
+    const char* path;  // below area/files/
+    QByteArray source;
+    QByteArray written;
+};
+
+class CopiedFiles : public ::testing::TestWithParam<CopyCase> {};
+
+TEST_P(CopiedFiles, AreWrittenInTheirEncoding) {
+    const CopyCase& c = GetParam();
+    TempFolder source;
+    TempFolder out;
+    source.write(QString("area/files/") + c.path, c.source);
+    source.write("area/files/lists/encoding.list", "# UTF-8 notes\n*.utf8.txt  utf-8\n");
+    ContentBuilder builder(BuildOptions{source.path(), out.path(), false});
+    builder.build();
+    QFile file(out.path() + "/" + c.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.path;
+    EXPECT_EQ(file.readAll().toHex(' ').toStdString(), c.written.toHex(' ').toStdString());
+    EXPECT_FALSE(QFileInfo::exists(out.path() + "/lists/encoding.list"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CopiedFiles,
+    ::testing::Values(
+        // the Buryat letters take the bytes of ї ћ є Ї Ћ Є
+        CopyCase{"TreeList", "data/uran/1.sav", QByteArray("ү һ ө\nҮ Һ Ө\r\n"),
+                 QByteArray("\xBF \x9E \xBA\n\xAF \x8E \xAA\r\n")},
+        CopyCase{"PlainText", "data/a.txt", QByteArray("Сайн"), QByteArray("\xD1\xE0\xE9\xED")},
+        CopyCase{"PageWithoutCharset", "data/p.htm", QByteArray("<p>һүн</p>"),
+                 QByteArray("<p>\x9E\xBF\xED</p>")},
+        CopyCase{"PageDeclaringCp1251", "data/q.html",
+                 QByteArray("<meta charset=\"windows-1251\"><p>ө</p>"),
+                 QByteArray("<meta charset=\"windows-1251\"><p>\xBA</p>")},
+        CopyCase{"Utf8Page", "data/inf/1/1/index.html",
+                 QByteArray("<meta charset=\"utf-8\"><p>һүн</p>"),
+                 QByteArray("<meta charset=\"utf-8\"><p>һүн</p>")},
+        CopyCase{"Utf8PageByHttpEquiv", "data/r.htm",
+                 QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; "
+                            "charset=UTF-8\">ү"),
+                 QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; "
+                            "charset=UTF-8\">ү")},
+        CopyCase{"StyleSheet", "data/s.css", QByteArray("p { color: red } /* ү */"),
+                 QByteArray("p { color: red } /* ү */")},
+        CopyCase{"BinaryFileByteForByte", "data/x.bin", QByteArray("\x00\xFF\x80\xC3", 4),
+                 QByteArray("\x00\xFF\x80\xC3", 4)},
+        CopyCase{"ListOverridesTheDefault", "lists/deep/notes.utf8.txt", QByteArray("ү"),
+                 QByteArray("ү")},
+        CopyCase{"ListLeavesOtherNames", "lists/other.txt", QByteArray("ү"), QByteArray("\xBF")}),
+    [](const ::testing::TestParamInfo<CopyCase>& param) { return std::string(param.param.name); });
+
+struct BadFile {
+    const char* name;
+    const char* path;
+    QByteArray source;
+    int line;
+    const char* says;
+};
+
+class BadCopiedFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadCopiedFile, NamesFileAndLineAndWritesNothing) {
+    const BadFile& bad = GetParam();
+    TempFolder source;
+    TempFolder out;
+    source.write("pictures.txt", kGood);
+    source.write("area/files/data/good.txt", "ok");
+    source.write("area/files/data/cp/encoding.list", "*.htm cp1251\n");
+    source.write(QString("area/files/") + bad.path, bad.source);
+    ContentBuilder builder(BuildOptions{source.path(), out.path(), false});
+    try {
+        builder.build();
+        FAIL() << "no error for " << bad.name;
+    } catch (const SourceError& e) {
+        EXPECT_EQ(e.file(), QString("area/files/") + bad.path) << e.what();
+        EXPECT_EQ(e.line(), bad.line) << e.what();
+        EXPECT_NE(std::string(e.what()).find(bad.says), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(QDir(out.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadCopiedFile,
+    ::testing::Values(
+        BadFile{"EmojiInAList", "data/tree.sav", QByteArray("Нэгэ\nХоёр 😀\n"), 2, "1251"},
+        BadFile{"UkrainianLetterInAPage", "data/p.htm", QByteArray("<p>\n\n<b>її</b>"), 3, "1251"},
+        BadFile{"NotUtf8", "data/n.txt", QByteArray("ok\n\xFF\xFE"), 2, "UTF-8"},
+        BadFile{"BadListLine", "data/encoding.list", QByteArray("# notes\n*.htm bytez"), 2, "GLOB"},
+        BadFile{"PageDeclaringUtf8WrittenAsCp1251", "data/cp/p.htm",
+                QByteArray("<meta charset=\"utf-8\">"), 1, "declares"},
+        BadFile{"OverwritesTheRegister", "data/usr", QByteArray("x"), 1, "register"}),
+    [](const ::testing::TestParamInfo<BadFile>& param) { return std::string(param.param.name); });
+
+// ---- the user register -------------------------------------------------------
+
+int countUsers(const QString& store, const QString& login) {
+    const QString connection = QUuid::createUuid().toString();
+    int count = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
+        db.setDatabaseName(store);
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare("SELECT COUNT(*) FROM usr1 WHERE login = ?");
+            query.addBindValue(login);
+            if (query.exec() && query.next()) count = query.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return count;
+}
+
+bool addUser(const QString& store, const QString& login, const QString& e1) {
+    const QString connection = QUuid::createUuid().toString();
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
+        db.setDatabaseName(store);
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare("INSERT INTO usr1 (login, password, e1) VALUES (?, ?, ?)");
+            query.addBindValue(login);
+            query.addBindValue("секрет");
+            query.addBindValue(e1);
+            ok = query.exec();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return ok;
+}
+
+TEST(UserRegisterBuild, IsCreatedOnceAndKeepsThePupilsOnARebuild) {
+    TempFolder source;
+    TempFolder out;
+    source.write("pictures.txt", kGood);
+    const QString store = out.path() + "/data/usr";
+    const auto first = ContentBuilder(BuildOptions{source.path(), out.path(), false}).build();
+    const auto reported = [](const QList<BuiltFile>& built) {
+        return std::any_of(built.begin(), built.end(),
+                           [](const BuiltFile& f) { return f.path == "data/usr"; });
+    };
+    EXPECT_TRUE(reported(first));
+    ASSERT_EQ(countUsers(store, "Дулмаа"), 0);
+    ASSERT_TRUE(addUser(store, "Дулмаа", "t5^/1;4^"));
+    const auto second = ContentBuilder(BuildOptions{source.path(), out.path(), false}).build();
+    EXPECT_FALSE(reported(second));
+    EXPECT_EQ(countUsers(store, "Дулмаа"), 1);
+    EXPECT_FALSE(UserRegister::ensure(out.path()));
+    EXPECT_EQ(countUsers(store, "Дулмаа"), 1);
+}
+
+TEST(UserRegisterBuild, AnExistingFileIsNeverReplacedEvenWhenItIsNoStore) {
+    TempFolder out;
+    const QString store = out.write("data/usr", "not a database, but someone's file");
+    EXPECT_FALSE(UserRegister::ensure(out.path()));
+    QFile file(store);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("not a database, but someone's file"));
+}
+
+// ---- help ----------------------------------------------------------------------
+
+const char* const kProject =
+    "[OPTIONS]\\nCompiled file=help.chm\\nDefault topic=index.html\\nLanguage=0x419 Russian\\n"
+    "Title=Туһалха\\n\\n[FILES]\\nindex.html\\nguide/ps.html\\n";
+
+class HelpSource : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        source_.write("pictures.txt", kGood);
+        source_.write("help/help.hhp", QByteArray(kProject).replace("\\n", "\n"));
+        source_.write("help/index.html", index_);
+        source_.write("help/guide/ps.html", "<html><body>ps</body></html>");
+    }
+    QList<BuiltFile> build() {
+        return ContentBuilder(BuildOptions{source_.path(), out_.path(), false}).build();
+    }
+
+    TempFolder source_;
+    TempFolder out_;
+    const QByteArray index_ =
+        "<html><head><meta charset=\"utf-8\"><title>Туһалха</title></head>"
+        "<body><p>Һайн байна!</p><a href=\"guide/ps.html\">ps</a></body></html>";
+};
+
+TEST_F(HelpSource, CompilesToAFileChmlibReads) {
+    build();
+    const QString chm = out_.path() + "/help.chm";
+    QByteArray page;
+    ASSERT_TRUE(HelpBook::readObject(chm, "/index.html", &page));
+    EXPECT_EQ(page, index_);
+    ASSERT_TRUE(HelpBook::readObject(chm, "/guide/ps.html", &page));
+    EXPECT_EQ(page, QByteArray("<html><body>ps</body></html>"));
+    EXPECT_FALSE(HelpBook::readObject(chm, "/guide/none.html", nullptr));
+    // the sources are not copied beside it
+    EXPECT_FALSE(QFileInfo::exists(out_.path() + "/index.html"));
+}
+
+TEST_F(HelpSource, APageLeftOutOfTheHelpFileStopsTheBuild) {
+    source_.write("help/guide/orphan.html", "<html><body>nobody links here</body></html>");
+    try {
+        build();
+        FAIL() << "no error";
+    } catch (const BuildError& e) {
+        EXPECT_NE(std::string(e.what()).find("guide/orphan.html"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(HelpSource, WithoutTheCompilerTheBuildStopsBeforeWritingAndSaysWhy) {
+    TempFolder emptyBin;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", emptyBin.path().toLocal8Bit());
+    try {
+        build();
+        ADD_FAILURE() << "no error";
+    } catch (const BuildError& e) {
+        EXPECT_NE(std::string(e.what()).find("chmcmd"), std::string::npos) << e.what();
+    }
+    qputenv("PATH", path);
+    EXPECT_TRUE(QDir(out_.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+}
+
+TEST(HelpBookRead, AFileThatIsNoHelpFileIsNotRead) {
+    TempFolder folder;
+    const QString file = folder.write("help.chm", "ITSF but not really");
+    EXPECT_FALSE(HelpBook::readObject(file, "/index.html", nullptr));
+    EXPECT_FALSE(HelpBook::readObject(folder.path() + "/none.chm", "/index.html", nullptr));
 }
 
 }  // namespace

@@ -109,10 +109,16 @@ void fadeToward(QImage& image, const QImage& backdrop, double amount) {
 QImage paintButton(const PictureSpec& spec, const QImage& backdrop) {
     QImage image = backdrop.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const LookStyle style = styleFor(spec);
-    const QRectF r = faceRect(spec.size).translated(style.shift);
-    const double radius = std::min(r.height(), r.width()) * 0.36;
+    QRectF r = faceRect(spec.size).translated(style.shift);
     QPainterPath face;
-    face.addRoundedRect(r, radius, radius);
+    if (spec.round) {
+        const double side = std::min(r.width(), r.height());
+        r = QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
+        face.addEllipse(r);
+    } else {
+        const double radius = std::min(r.height(), r.width()) * 0.36;
+        face.addRoundedRect(r, radius, radius);
+    }
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -124,8 +130,7 @@ QImage paintButton(const PictureSpec& spec, const QImage& backdrop) {
         paintFace(painter, face, r, style);
         paintContent(painter, spec, r, style);
     }
-    if (style.fade > 0)
-        fadeToward(image, backdrop, style.fade);
+    if (style.fade > 0) fadeToward(image, backdrop, style.fade);
     return image;
 }
 

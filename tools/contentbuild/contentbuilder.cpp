@@ -11,9 +11,13 @@
 #include <cmath>
 
 #include "audio.h"
+#include "grammarwriter.h"
+#include "helpbook.h"
 #include "picturepainter.h"
 #include "soundsynth.h"
 #include "speech.h"
+#include "textfiles.h"
+#include "userregister.h"
 
 namespace tavolin::contentbuild {
 
@@ -21,8 +25,7 @@ namespace {
 
 QString readText(const QString& file) {
     QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        throw BuildError(QStringLiteral("cannot read %1").arg(file));
+    if (!in.open(QIODevice::ReadOnly)) throw BuildError(QStringLiteral("cannot read %1").arg(file));
     return QString::fromUtf8(in.readAll());
 }
 
@@ -60,6 +63,18 @@ void checkUnique(const QList<Spec>& specs, QHash<QString, QString>& seen) {
     }
 }
 
+void checkUniqueFiles(const QList<PlannedFile>& files, QHash<QString, QString>& seen) {
+    for (const PlannedFile& file : files) {
+        const QString key = file.path.toLower();
+        if (seen.contains(key)) {
+            throw SourceError(
+                file.sourceFile, 1,
+                QStringLiteral("'%1' is already made at %2").arg(file.path, seen[key]));
+        }
+        seen.insert(key, file.sourceFile);
+    }
+}
+
 void checkBackdrops(const QList<PictureSpec>& specs) {
     QSet<QString> earlier;
     for (const PictureSpec& spec : specs) {
@@ -75,10 +90,8 @@ void checkBackdrops(const QList<PictureSpec>& specs) {
 
 const char* saveFormat(const QString& path) {
     const QString ext = QFileInfo(path).suffix().toLower();
-    if (ext == QLatin1String("bmp"))
-        return "BMP";
-    if (ext == QLatin1String("png"))
-        return "PNG";
+    if (ext == QLatin1String("bmp")) return "BMP";
+    if (ext == QLatin1String("png")) return "PNG";
     return "JPG";
 }
 
@@ -92,6 +105,12 @@ QString kindName(PictureKind kind) {
             return QStringLiteral("dialog");
         case PictureKind::Scene:
             return QStringLiteral("scene");
+        case PictureKind::Area:
+            return QStringLiteral("area");
+        case PictureKind::Board:
+            return QStringLiteral("board");
+        case PictureKind::Panel:
+            return QStringLiteral("panel");
         case PictureKind::Background:
             break;
     }
@@ -102,8 +121,7 @@ QString kindName(PictureKind kind) {
 // when too long, padded with silence when short.
 std::optional<Audio> spokenAudio(const SoundSpec& spec, QString* note) {
     const auto engine = SpeechEngine::find();
-    if (!engine)
-        return std::nullopt;
+    if (!engine) return std::nullopt;
     int speed = 150;
     auto audio = engine->speak(spec.text, spec.voice, speed, note);
     if (audio && spec.seconds > 0 && audio->seconds() > spec.seconds) {
@@ -114,8 +132,7 @@ std::optional<Audio> spokenAudio(const SoundSpec& spec, QString* note) {
     if (audio) {
         for (float& s : audio->samples)
             s *= static_cast<float>(std::min(1.0, spec.volume * 2));
-        if (spec.seconds > 0)
-            fitLength(*audio, spec.seconds);
+        if (spec.seconds > 0) fitLength(*audio, spec.seconds);
     }
     return audio;
 }
@@ -135,8 +152,13 @@ QStringList ContentBuilder::findLists(const QString& sourceDir, const QString& n
 }
 
 QList<PictureSpec> ContentBuilder::readPictures() const {
-    return readLists<PictureSpec>(options_.sourceDir, QStringLiteral("pictures.txt"),
-                                  QStringLiteral("picture"), readPictureSpec);
+    QList<PictureSpec> pictures;
+    for (const PictureSpec& spec :
+         readLists<PictureSpec>(options_.sourceDir, QStringLiteral("pictures.txt"),
+                                QStringLiteral("picture"), readPictureSpec)) {
+        pictures.append(expandVariants(spec));
+    }
+    return pictures;
 }
 
 QList<SoundSpec> ContentBuilder::readSounds() const {
@@ -155,11 +177,30 @@ QList<BuiltFile> ContentBuilder::build() {
     checkUnique(pictures, seen);
     checkUnique(sounds, seen);
     checkBackdrops(pictures);
+    const QList<PlannedFile> files = TextFiles::plan(options_.sourceDir);
+    // made by the builder itself; a copy would replace the help or, worse, the pupils' register
+    seen.insert(QStringLiteral("help.chm"), QStringLiteral("content/help"));
+    seen.insert(UserRegister::relativePath(), QStringLiteral("the builder (the user register)"));
+    checkUniqueFiles(files, seen);
+    const HelpBook help(QDir(options_.sourceDir).filePath(QStringLiteral("help")));
+    if (help.present()) help.check();
     QList<BuiltFile> built;
+    built.append(buildGrammarCourse(options_));
     for (const PictureSpec& spec : pictures)
         built.append(writePicture(spec));
     for (const SoundSpec& spec : sounds)
         built.append(writeSound(spec));
+    for (const PlannedFile& file : files) {
+        TextFiles::write(file, options_.outDir);
+        built.append({file.path, TextFiles::encodingName(file.encoding)});
+    }
+    if (help.present()) {
+        help.compile(outFile(QStringLiteral("help.chm")));
+        built.append({QStringLiteral("help.chm"),
+                      QStringLiteral("help, %1 pages").arg(help.pages().size())});
+    }
+    if (UserRegister::ensure(options_.outDir))
+        built.append({UserRegister::relativePath(), QStringLiteral("empty user register")});
     return built;
 }
 
@@ -214,8 +255,7 @@ BuiltFile ContentBuilder::writeSound(const SoundSpec& spec) {
         }
     }
     QString error;
-    if (!writeAudio(audio, outFile(spec.path), &error))
-        throw BuildError(error);
+    if (!writeAudio(audio, outFile(spec.path), &error)) throw BuildError(error);
     return {spec.path, QStringLiteral("%1 %2 s").arg(what).arg(audio.seconds(), 0, 'f', 1)};
 }
 

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLinearGradient>
+#include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
 
@@ -59,8 +60,7 @@ void boxPass(QImage& image, int radius) {
 }  // namespace
 
 void blur(QImage& image, int radius) {
-    if (radius <= 0)
-        return;
+    if (radius <= 0) return;
     if (image.format() != QImage::Format_ARGB32_Premultiplied) {
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
@@ -100,19 +100,16 @@ QImage emoji(const QString& text, int height) {
     for (int y = 0; y < big.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(big.constScanLine(y));
         for (int x = 0; x < big.width(); ++x) {
-            if (qAlpha(row[x]) > 8)
-                drawn |= QRect(x, y, 1, 1);
+            if (qAlpha(row[x]) > 8) drawn |= QRect(x, y, 1, 1);
         }
     }
-    if (drawn.isEmpty())
-        return {};
+    if (drawn.isEmpty()) return {};
     return big.copy(drawn).scaledToHeight(std::max(1, height), Qt::SmoothTransformation);
 }
 
 void drawEmoji(QPainter& painter, const QString& text, const QRectF& box, bool greyed) {
     QImage picture = emoji(text, static_cast<int>(box.height()));
-    if (picture.isNull())
-        return;
+    if (picture.isNull()) return;
     if (picture.width() > box.width()) {
         picture = picture.scaledToWidth(static_cast<int>(box.width()), Qt::SmoothTransformation);
     }
@@ -150,15 +147,13 @@ int fittingPixelSize(const QString& text, const QRectF& box, bool bold, int star
         double widest = 0;
         for (const QString& line : lines)
             widest = std::max(widest, metrics.horizontalAdvance(line));
-        if (widest <= box.width() && metrics.height() * lines.size() <= box.height() + 1)
-            break;
+        if (widest <= box.width() && metrics.height() * lines.size() <= box.height() + 1) break;
     }
     return size;
 }
 
 void drawText(QPainter& painter, const QString& text, const QRectF& box, const TextStyle& style) {
-    if (text.isEmpty())
-        return;
+    if (text.isEmpty()) return;
     const int size = style.pixelSize > 0 ? style.pixelSize
                                          : fittingPixelSize(text, box, style.bold,
                                                             static_cast<int>(box.height() * 0.6));
@@ -232,7 +227,31 @@ QPainterPath shapePath(const QString& shape, const QRectF& b) {
 
 }  // namespace
 
+// A round red mark with a white cross: closes what it sits on.
+void drawCloseMark(QPainter& painter, const QRectF& box, const QColor& colour) {
+    QPainterPath disc;
+    disc.addEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    softShadow(painter, disc, QPointF(0.6, 1), 1, QColor(0, 0, 0, 110));
+    QRadialGradient fill(box.center() - QPointF(box.width() * 0.2, box.height() * 0.2),
+                         box.width() * 0.7);
+    fill.setColorAt(0, colour.lighter(140));
+    fill.setColorAt(1, colour.darker(115));
+    painter.fillPath(disc, fill);
+    painter.setPen(QPen(Qt::white, std::max(1.5, box.width() * 0.14), Qt::SolidLine, Qt::RoundCap));
+    const QRectF x = box.adjusted(box.width() * 0.3, box.height() * 0.3, -box.width() * 0.3,
+                                  -box.height() * 0.3);
+    painter.drawLine(x.topLeft(), x.bottomRight());
+    painter.drawLine(x.topRight(), x.bottomLeft());
+    painter.restore();
+}
+
 void drawShape(QPainter& painter, const QString& shape, const QRectF& box, const QColor& colour) {
+    if (shape == QLatin1String("close")) {
+        drawCloseMark(painter, box, colour);
+        return;
+    }
     const QPainterPath path = shapePath(shape, box);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -257,8 +276,7 @@ void drawShape(QPainter& painter, const QString& shape, const QRectF& box, const
 
 void drawIcon(QPainter& painter, const QString& icon, const QRectF& box, const QColor& colour,
               bool greyed) {
-    if (icon.isEmpty())
-        return;
+    if (icon.isEmpty()) return;
     if (icon.startsWith(QLatin1String("shape:"))) {
         drawShape(painter, icon.mid(6), box, greyed ? grey(colour) : colour);
     } else {

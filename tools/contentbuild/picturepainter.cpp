@@ -31,7 +31,17 @@ QImage paintPicture(const PictureSpec& spec, const QImage& backdrop) {
         case PictureKind::Background:
             image = paintBackground(spec);
             break;
+        case PictureKind::Area:
+            image = paintArea(spec, backdrop);
+            break;
+        case PictureKind::Board:
+            image = paintBoard(spec);
+            break;
+        case PictureKind::Panel:
+            image = paintPanel(spec, backdrop);
+            break;
     }
+    paintElements(image, spec);
     paintDecor(image, spec);
     return image;
 }

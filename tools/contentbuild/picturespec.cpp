@@ -6,6 +6,12 @@ namespace tavolin::contentbuild {
 
 namespace {
 
+// "\n" in a caption starts a new line.
+QString unescape(const QString& text) {
+    QString out = text;
+    return out.replace(QLatin1String("\\n"), QLatin1String("\n"));
+}
+
 struct Defaults {
     QColor colour;
     QColor accent;
@@ -20,8 +26,13 @@ Defaults defaultsFor(PictureKind kind) {
             return {QColor(0x43, 0xa0, 0x47), QColor(0xff, 0xff, 0xff), QColor(0xec, 0xe9, 0xe0)};
         case PictureKind::Dialog:
             return {QColor(0x2e, 0x6d, 0xb4), QColor(0xfb, 0xf3, 0xde), QColor(0xe0, 0xe0, 0xe0)};
+        case PictureKind::Panel:
+            return {QColor(0x2e, 0x7d, 0x32), QColor(0xff, 0xfd, 0xf5), QColor(0xf4, 0xec, 0xd8)};
+        case PictureKind::Area:
+            return {QColor(0x1e, 0x63, 0xb5), QColor(0xff, 0xd5, 0x4f), QColor(0xf4, 0xec, 0xd8)};
         case PictureKind::Scene:
         case PictureKind::Background:
+        case PictureKind::Board:
             break;
     }
     return {QColor(0x87, 0xce, 0xeb), QColor(0xfd, 0xf5, 0xe6), QColor(0xff, 0xff, 0xff)};
@@ -29,33 +40,37 @@ Defaults defaultsFor(PictureKind kind) {
 
 PictureKind readKind(BlockReader& reader) {
     const QString kind = reader.required(QStringLiteral("kind")).toLower();
-    if (kind == QLatin1String("background"))
-        return PictureKind::Background;
-    if (kind == QLatin1String("button"))
-        return PictureKind::Button;
-    if (kind == QLatin1String("glyph"))
-        return PictureKind::Glyph;
-    if (kind == QLatin1String("dialog"))
-        return PictureKind::Dialog;
-    if (kind == QLatin1String("scene"))
-        return PictureKind::Scene;
-    reader.fail(
-        QStringLiteral("kind"),
-        QStringLiteral("unknown kind '%1' (background, button, glyph, dialog, scene)").arg(kind));
+    if (kind == QLatin1String("background")) return PictureKind::Background;
+    if (kind == QLatin1String("button")) return PictureKind::Button;
+    if (kind == QLatin1String("glyph")) return PictureKind::Glyph;
+    if (kind == QLatin1String("dialog")) return PictureKind::Dialog;
+    if (kind == QLatin1String("scene")) return PictureKind::Scene;
+    if (kind == QLatin1String("area")) return PictureKind::Area;
+    if (kind == QLatin1String("board")) return PictureKind::Board;
+    if (kind == QLatin1String("panel")) return PictureKind::Panel;
+    reader.fail(QStringLiteral("kind"),
+                QStringLiteral("unknown kind '%1' (background, button, glyph, dialog, scene, "
+                               "area, board, panel)")
+                    .arg(kind));
+}
+
+std::optional<ButtonLook> lookFromName(const QString& name) {
+    const QString look = name.toLower();
+    if (look == QLatin1String("normal")) return ButtonLook::Normal;
+    if (look == QLatin1String("down")) return ButtonLook::Down;
+    if (look == QLatin1String("disabled")) return ButtonLook::Disabled;
+    if (look == QLatin1String("hover")) return ButtonLook::Hover;
+    if (look == QLatin1String("chosen")) return ButtonLook::Chosen;
+    return std::nullopt;
 }
 
 ButtonLook readLook(BlockReader& reader) {
     const QString look = reader.value(QStringLiteral("look"), QStringLiteral("normal")).toLower();
-    if (look == QLatin1String("normal"))
-        return ButtonLook::Normal;
-    if (look == QLatin1String("down"))
-        return ButtonLook::Down;
-    if (look == QLatin1String("disabled"))
-        return ButtonLook::Disabled;
-    if (look == QLatin1String("hover"))
-        return ButtonLook::Hover;
-    if (look == QLatin1String("chosen"))
-        return ButtonLook::Chosen;
+    if (look == QLatin1String("normal")) return ButtonLook::Normal;
+    if (look == QLatin1String("down")) return ButtonLook::Down;
+    if (look == QLatin1String("disabled")) return ButtonLook::Disabled;
+    if (look == QLatin1String("hover")) return ButtonLook::Hover;
+    if (look == QLatin1String("chosen")) return ButtonLook::Chosen;
     reader.fail(
         QStringLiteral("look"),
         QStringLiteral("unknown look '%1' (normal, down, disabled, hover, chosen)").arg(look));
@@ -142,6 +157,101 @@ QList<Decor> readDecor(BlockReader& reader) {
     return decor;
 }
 
+// "X,Y,W,H" at the start of `parts`.
+std::optional<QRectF> parseRect(const QString& text) {
+    static const QRegularExpression form(
+        QStringLiteral("^(-?\\d{1,4}),(-?\\d{1,4}),(\\d{1,4}),(\\d{1,4})$"));
+    const auto match = form.match(text);
+    if (!match.hasMatch()) return std::nullopt;
+    return QRectF(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                  match.captured(4).toInt());
+}
+
+// label X,Y,W,H [left|right|centre] [SIZE] [#colour] TEXT
+Element readLabel(BlockReader& reader, const SourceField& field, QStringList parts) {
+    Element e;
+    e.type = Element::Type::Label;
+    static const QRegularExpression number(QStringLiteral("^\\d{1,3}$"));
+    if (!parts.isEmpty() && QStringList({"left", "right", "centre", "center"}).contains(parts[0])) {
+        const QString a = parts.takeFirst();
+        e.align = Qt::AlignVCenter | (a == QLatin1String("left")    ? Qt::AlignLeft
+                                      : a == QLatin1String("right") ? Qt::AlignRight
+                                                                    : Qt::AlignHCenter);
+    }
+    if (!parts.isEmpty() && number.match(parts[0]).hasMatch())
+        e.textSize = parts.takeFirst().toInt();
+    if (!parts.isEmpty() && parts[0].startsWith(QLatin1Char('#'))) {
+        e.colour = parseColour(parts.takeFirst());
+        if (!e.colour.isValid())
+            reader.failAtLine(field.line, QStringLiteral("'%1' has a bad colour").arg(field.value));
+    }
+    e.text = unescape(parts.join(QLatin1Char(' ')));
+    if (e.text.isEmpty())
+        reader.failAtLine(field.line, QStringLiteral("label '%1' has no text").arg(field.value));
+    return e;
+}
+
+QList<Element> readElements(BlockReader& reader) {
+    QList<Element> elements;
+    for (const QString& key : {QStringLiteral("box"), QStringLiteral("field"),
+                               QStringLiteral("label"), QStringLiteral("mark")}) {
+        for (const SourceField& field : reader.all(key)) {
+            QStringList parts = field.value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const auto rect = parts.isEmpty() ? std::nullopt : parseRect(parts.takeFirst());
+            if (!rect) {
+                reader.failAtLine(
+                    field.line,
+                    QStringLiteral("%1 '%2' does not start with X,Y,W,H").arg(key, field.value));
+            }
+            Element e;
+            if (key == QLatin1String("label")) {
+                e = readLabel(reader, field, parts);
+            } else if (key == QLatin1String("box")) {
+                e.type = Element::Type::Box;
+                e.colour = parts.isEmpty() ? QColor(255, 255, 255, 200) : parseColour(parts[0]);
+                if (!e.colour.isValid() || parts.size() > 1) {
+                    reader.failAtLine(
+                        field.line,
+                        QStringLiteral("box '%1' is not 'X,Y,W,H [COLOUR]'").arg(field.value));
+                }
+            } else if (key == QLatin1String("field")) {
+                e.type = Element::Type::Field;
+            } else {
+                e.type = Element::Type::Mark;
+                e.text = parts.join(QLatin1Char(' '));
+                if (e.text.isEmpty())
+                    reader.failAtLine(field.line,
+                                      QStringLiteral("mark '%1' has no icon").arg(field.value));
+                if (e.text.startsWith(QLatin1String("shape:")) &&
+                    !knownShapes().contains(e.text.mid(6)))
+                    reader.failAtLine(field.line,
+                                      QStringLiteral("unknown shape '%1'").arg(e.text.mid(6)));
+            }
+            e.rect = *rect;
+            elements.append(e);
+        }
+    }
+    return elements;
+}
+
+QList<LookVariant> readVariants(BlockReader& reader) {
+    QList<LookVariant> variants;
+    for (const SourceField& field : reader.all(QStringLiteral("also"))) {
+        const QStringList parts = field.value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const auto look = parts.size() == 2 ? lookFromName(parts[0]) : std::nullopt;
+        if (!look) {
+            reader.failAtLine(field.line,
+                              QStringLiteral("also '%1' is not 'LOOK PATH' (normal, down, "
+                                             "disabled, hover, chosen)")
+                                  .arg(field.value));
+        }
+        if (const QString problem = outputPathProblem(parts[1]); !problem.isEmpty())
+            reader.failAtLine(field.line, problem);
+        variants.append({*look, parts[1], field.line});
+    }
+    return variants;
+}
+
 int readTextSize(BlockReader& reader) {
     const QString text = reader.value(QStringLiteral("text-size"), QStringLiteral("0"));
     bool ok = false;
@@ -166,22 +276,29 @@ QString readIcon(BlockReader& reader) {
     return icon;
 }
 
-// "\n" in a caption starts a new line.
-QString unescape(const QString& text) {
-    QString out = text;
-    return out.replace(QLatin1String("\\n"), QLatin1String("\n"));
-}
-
 }  // namespace
 
 QStringList knownShapes() {
     return {QStringLiteral("play"),  QStringLiteral("pause"), QStringLiteral("stop"),
-            QStringLiteral("check"), QStringLiteral("cross"), QStringLiteral("door")};
+            QStringLiteral("check"), QStringLiteral("cross"), QStringLiteral("door"),
+            QStringLiteral("close")};
+}
+
+QList<PictureSpec> expandVariants(const PictureSpec& spec) {
+    QList<PictureSpec> all{spec};
+    all.first().variants.clear();
+    for (const LookVariant& variant : spec.variants) {
+        PictureSpec copy = all.first();
+        copy.path = variant.path;
+        copy.look = variant.look;
+        copy.line = variant.line;
+        all.append(copy);
+    }
+    return all;
 }
 
 QString outputPathProblem(const QString& path) {
-    if (path.isEmpty())
-        return QStringLiteral("the output path is empty");
+    if (path.isEmpty()) return QStringLiteral("the output path is empty");
     if (path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\')) ||
         path.contains(QLatin1Char(':'))) {
         return QStringLiteral("the output path '%1' must be relative to the program folder")
@@ -227,6 +344,17 @@ PictureSpec readPictureSpec(const SourceBlock& block, const QString& fileName) {
     spec.title = unescape(reader.value(QStringLiteral("title")));
     spec.textSize = readTextSize(reader);
     spec.decor = readDecor(reader);
+    spec.elements = readElements(reader);
+    spec.variants = readVariants(reader);
+    if (reader.has(QStringLiteral("spot")))
+        spec.spot = readPoint(reader, QStringLiteral("spot"), reader.value(QStringLiteral("spot")));
+    else
+        reader.value(QStringLiteral("spot"));
+    const QString form = reader.value(QStringLiteral("form"), QStringLiteral("rounded"));
+    if (form != QLatin1String("rounded") && form != QLatin1String("round"))
+        reader.fail(QStringLiteral("form"),
+                    QStringLiteral("unknown form '%1' (rounded, round)").arg(form));
+    spec.round = form == QLatin1String("round");
     reader.finish();
     return spec;
 }

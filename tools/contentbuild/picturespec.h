@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 #include <QPoint>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <optional>
@@ -11,7 +12,7 @@
 
 namespace tavolin::contentbuild {
 
-enum class PictureKind { Background, Button, Glyph, Dialog, Scene };
+enum class PictureKind { Background, Button, Glyph, Dialog, Scene, Area, Board, Panel };
 enum class ButtonLook { Normal, Down, Disabled, Hover, Chosen };
 
 // A picture drawn behind another one: the part of an earlier picture of the
@@ -26,6 +27,25 @@ struct Decor {
     QString emoji;
     QPoint centre;
     int size = 32;
+};
+
+// Something drawn on top of any picture at a place of its own (the labels
+// beside a screen's edit boxes, the beds under them, cards, marks).
+struct Element {
+    enum class Type { Box, Field, Label, Mark };
+    Type type = Type::Box;
+    QRectF rect;
+    QColor colour;  // Box: fill; Label: text (invalid: by the picture)
+    QString text;   // Label: the text; Mark: the icon
+    Qt::Alignment align = Qt::AlignCenter;
+    int textSize = 0;
+};
+
+// The same picture in another look, written to a file of its own.
+struct LookVariant {
+    ButtonLook look = ButtonLook::Normal;
+    QString path;
+    int line = 0;
 };
 
 struct PictureSpec {
@@ -44,7 +64,14 @@ struct PictureSpec {
     QString title;
     int textSize = 0;  // pixels; 0 picks a size that fits
     QList<Decor> decor;
+    QList<Element> elements;
+    std::optional<QPoint> spot;  // where an area's sign stands
+    bool round = false;          // a round button instead of a rounded box
+    QList<LookVariant> variants;
 };
+
+// The picture and its variants ("also" lines), each as a picture of its own.
+QList<PictureSpec> expandVariants(const PictureSpec& spec);
 
 // Reads a "picture" block; throws SourceError naming the faulty line.
 PictureSpec readPictureSpec(const SourceBlock& block, const QString& fileName);
