@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
     setMessageWindow(&messages);
     FirstFrameProbe::attachIfRequested(form.Image1);
     form.showOnScreen(options->windowed);
+    form.activateWindow();
 
     ScriptRunner* runner = nullptr;
     if (!options->scriptFile.isEmpty()) {

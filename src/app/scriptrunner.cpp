@@ -67,10 +67,14 @@ QString normaliseKeyName(QString name) {
     return name;
 }
 
+// Keys go where a pupil's typing would: the focused input of the active
+// window (also when the window system has not made any window active).
 QWidget* keyTarget(Stage* stage) {
     if (QWidget* focus = QApplication::focusWidget()) return focus;
-    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    return stage;
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window) window = stage;
+    if (QWidget* focus = window->focusWidget()) return focus;
+    return window;
 }
 
 }  // namespace

@@ -1,19 +1,43 @@
 #include "e2e/scriptedrun.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 namespace tavolin::e2e {
 
-ScriptedRun::ScriptedRun() = default;
+ScriptedRun::ScriptedRun() {
+    makeProgramFolder();
+}
+
+void ScriptedRun::makeProgramFolder() {
+    const QDir sample(QStringLiteral(TAVOLIN_SAMPLE_COURSE));
+    QDir course(programFolder());
+    course.mkpath(QStringLiteral("data"));
+    const auto entries = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+    for (const QFileInfo& entry : sample.entryInfoList(entries)) {
+        if (entry.fileName() == QLatin1String("data")) continue;
+        QFile::link(entry.absoluteFilePath(), course.filePath(entry.fileName()));
+    }
+    for (const QFileInfo& entry :
+         QDir(sample.filePath(QStringLiteral("data"))).entryInfoList(entries)) {
+        const QString target = course.filePath(QStringLiteral("data/") + entry.fileName());
+        if (entry.fileName() == QLatin1String("usr")) {
+            QFile::copy(entry.absoluteFilePath(), target);
+            QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        } else {
+            QFile::link(entry.absoluteFilePath(), target);
+        }
+    }
+}
 
 int ScriptedRun::run(const QString& script) {
     const QString scriptFile = file(QStringLiteral("run.script"));
     QFile out(scriptFile);
-    if (!out.open(QIODevice::WriteOnly))
-        return -1;
+    if (!out.open(QIODevice::WriteOnly)) return -1;
     out.write(script.toUtf8());
     out.close();
 
@@ -25,8 +49,8 @@ int ScriptedRun::run(const QString& script) {
     env.insert(QStringLiteral("TAVOLIN_CLASSROOM_BROADCAST"), QStringLiteral("127.255.255.255"));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(TAVOLIN_BINARY),
-                  {QStringLiteral("--window"), QStringLiteral("--content"),
-                   QStringLiteral(TAVOLIN_SAMPLE_COURSE), QStringLiteral("--script"), scriptFile});
+                  {QStringLiteral("--window"), QStringLiteral("--content"), programFolder(),
+                   QStringLiteral("--script"), scriptFile});
     if (!process.waitForFinished(60000)) {
         process.kill();
         process.waitForFinished();
@@ -38,15 +62,13 @@ int ScriptedRun::run(const QString& script) {
 
 QJsonArray ScriptedRun::dump(const QString& name) const {
     QFile in(file(name));
-    if (!in.open(QIODevice::ReadOnly))
-        return {};
+    if (!in.open(QIODevice::ReadOnly)) return {};
     return QJsonDocument::fromJson(in.readAll()).array();
 }
 
 QJsonObject ScriptedRun::find(const QJsonArray& widgets, const QString& objectName) {
     for (const QJsonValue& value : widgets) {
-        if (value[QStringLiteral("name")].toString() == objectName)
-            return value.toObject();
+        if (value[QStringLiteral("name")].toString() == objectName) return value.toObject();
     }
     return {};
 }

@@ -70,8 +70,7 @@ TEST(ShellE2E, ExitPictureAsksOnceAndEnds) {
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
     int questions = 0;
     for (const QJsonValue& w : run.dump("asked.json")) {
-        if (w["name"].toString() == "TForm3")
-            ++questions;
+        if (w["name"].toString() == "TForm3") ++questions;
     }
     EXPECT_EQ(questions, 1);
     EXPECT_FALSE(QFileInfo::exists(run.file("after.png")));

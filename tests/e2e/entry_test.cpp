@@ -1,0 +1,109 @@
+// A pupil's first minutes: the intro screen, registering, signing in, the
+// section chooser and the information pages, driven through the real program.
+
+#include <gtest/gtest.h>
+
+#include "e2e/scriptedrun.h"
+
+using tavolin::e2e::ScriptedRun;
+
+namespace {
+
+// Places on the canvas.
+const char* kSignInArea = "click 600 450";
+const char* kInfoSet3Area = "click 600 150";
+const char* kRegisterButton = "click 449 328";
+const char* kLoginEdit = "click 460 260";
+const char* kPasswordEdit = "click 460 293";
+const char* kConfirmationEdit = "click 460 329";
+const char* kOkRegistering = "click 341 373";
+const char* kOkSigningIn = "click 341 326";
+const char* kMessageOk = "click 400 332";  // the one button of a notice
+
+QString registration(const QString& login, const QString& password) {
+    return QStringLiteral("%1\nwait 50\n%2\n%3\ntype %4\n%5\ntype %6\n%7\ntype %6\n%8\nwait 100\n")
+        .arg(kSignInArea, kRegisterButton, kLoginEdit, login, kPasswordEdit, password,
+             kConfirmationEdit, kOkRegistering);
+}
+
+QString memoText(const QJsonArray& widgets) {
+    return ScriptedRun::find(widgets, "Memo1")["text"].toString();
+}
+
+bool isShown(const QJsonArray& widgets, const QString& name) {
+    return !ScriptedRun::find(widgets, name).isEmpty();
+}
+
+}  // namespace
+
+TEST(EntryE2E, RegisterThenSignInWithEnterReachesTheChooser) {
+    ScriptedRun run;
+    const QString script = registration(QString::fromUtf8("Сэсэг"), "nuusa-1") +
+                           QStringLiteral(
+                               "dump registered.json\n%1\nwait 50\n%2\nkey Enter\nwait 150\n"
+                               "dump chooser.json\nquit\n")
+                               .arg(kMessageOk, kPasswordEdit);
+    ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
+    EXPECT_EQ(memoText(run.dump("registered.json")), QString::fromUtf8("      Та бүридхүүлбэт!"));
+    const QJsonArray chooser = run.dump("chooser.json");
+    for (const char* name : {"Part1", "Part2", "Part3", "Part4", "SubPart1", "Home", "Exit"}) {
+        EXPECT_TRUE(isShown(chooser, name)) << name;
+    }
+    EXPECT_FALSE(isShown(chooser, "Login"));
+}
+
+TEST(EntryE2E, WrongPasswordIsToldAndTheScreenStays) {
+    ScriptedRun run;
+    const QString script =
+        registration("aryuna", "right") +
+        QStringLiteral(
+            "%1\nwait 50\n%2\nkey Ctrl+A\ntype wrong\n%3\nwait 100\ndump told.json\n%1\nwait 100\n"
+            "dump after.json\nquit\n")
+            .arg(kMessageOk, kPasswordEdit, kOkSigningIn);
+    ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
+    const QJsonArray told = run.dump("told.json");
+    EXPECT_EQ(memoText(told),
+              QString::fromUtf8("Хэрэглэгшын нэрэ гү, али нюуса үгэтнай алдуутай байна"));
+    EXPECT_EQ(ScriptedRun::find(told, "Label1")["text"].toString(), QString::fromUtf8("Буруу!"));
+    const QJsonArray after = run.dump("after.json");
+    EXPECT_TRUE(isShown(after, "Login"));
+    EXPECT_EQ(ScriptedRun::find(after, "Login")["text"].toString(), "aryuna");
+    EXPECT_FALSE(isShown(after, "Part1"));
+}
+
+TEST(EntryE2E, LoginWithAQuoteSignsIn) {
+    ScriptedRun run;
+    const QString script = registration("O'Dorzho %_*?", "pa'ss") +
+                           QStringLiteral("%1\nwait 50\n%2\nwait 150\ndump chooser.json\nquit\n")
+                               .arg(kMessageOk, kOkSigningIn);
+    ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
+    EXPECT_TRUE(isShown(run.dump("chooser.json"), "Part1"));
+}
+
+TEST(EntryE2E, PartThreeHidesTheFourthSubPart) {
+    ScriptedRun run;
+    const QString script =
+        registration("bair", "x") +
+        QStringLiteral(
+            "%1\nwait 50\n%2\nwait 150\nclick 668 275\nwait 50\ndump part3.json\n"
+            "click 668 175\nwait 50\ndump part1.json\nquit\n")
+            .arg(kMessageOk, kOkSigningIn);
+    ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
+    const QJsonArray part3 = run.dump("part3.json");
+    EXPECT_TRUE(isShown(part3, "SubPart3"));
+    EXPECT_FALSE(isShown(part3, "SubPart4"));
+    EXPECT_TRUE(isShown(run.dump("part1.json"), "SubPart4"));
+}
+
+TEST(EntryE2E, InformationSetThreeShowsTenItems) {
+    ScriptedRun run;
+    ASSERT_EQ(run.run(QStringLiteral("%1\nwait 150\ndump info.json\nquit\n").arg(kInfoSet3Area)), 0)
+        << run.errorOutput().toStdString();
+    int items = 0;
+    for (const QJsonValue& w : run.dump("info.json")) {
+        if (w["class"].toString() == "tavolin::Timage2") ++items;
+    }
+    EXPECT_EQ(items, 10);
+    EXPECT_EQ(ScriptedRun::find(run.dump("info.json"), "Item10")["y"].toInt(), 494);
+    EXPECT_TRUE(isShown(run.dump("info.json"), "webBrowser"));
+}
