@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 namespace tavolin {
 
@@ -9,5 +10,10 @@ namespace tavolin {
 // ContentPaths). A missing or damaged file gives a null pixmap and says why
 // in `error`; it never throws.
 QPixmap loadPicture(const QString& coursePath, QString* error = nullptr);
+
+// The course paths that loadPicture() could not read during this run, each
+// once, in order; the check of a content folder reads them.
+QStringList picturesNotLoaded();
+void forgetPicturesNotLoaded();
 
 }  // namespace tavolin

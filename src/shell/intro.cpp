@@ -47,12 +47,15 @@ Tintro::Tintro(TForm1* form) : ScreenObject(form) {
     // The hint is spelt with a Latin h on this screen.
     helpButton_ = smallButton(make<PictureButton>(), {729, 563, 27, 29}, QStringLiteral("help"),
                               true, QStringLiteral("Лаблаха/Туhалха"));
-    connect(helpButton_, &PictureButton::released, this,
-            [] { ShowHelp(QStringLiteral("./help.chm::/index.html")); });
+    connect(helpButton_, &PictureButton::released, this, [] { ShowHelp(helpAddress()); });
 }
 
 Tintro::~Tintro() {
     if (globals().introScreen == this) globals().introScreen = nullptr;
+}
+
+QString Tintro::helpAddress() {
+    return QStringLiteral("./help.chm::/index.html");
 }
 
 ScreenObject* Tintro::nextScreen(TForm1* form, int areaTag) {

@@ -20,6 +20,7 @@ class Tintro : public ScreenObject {
 
     // The screen an area leads to: information set 2, 1, 3, or the sign-in.
     static ScreenObject* nextScreen(TForm1* form, int areaTag);
+    static QString helpAddress();
 
   private:
     void AreaMouseUp(int tag);

@@ -42,6 +42,10 @@ Coordinator::~Coordinator() {
     if (globals().sectionChooser == this) globals().sectionChooser = nullptr;
 }
 
+QString Coordinator::helpAddress() {
+    return QStringLiteral("./help.chm::/guide/ps.html");
+}
+
 QString Coordinator::pictureOf(int tag, bool hover) const {
     if (tag < 1 || tag > 12) return {};
     return buttonPicture(hover ? HoverNames[tag - 1] : NormalNames[tag - 1]);
@@ -141,7 +145,7 @@ void Coordinator::BottomMouseUp(int tag) {
             ShowVocabulary();
             break;
         case kHelpTag:
-            ShowHelp(QStringLiteral("./help.chm::/guide/ps.html"));
+            ShowHelp(helpAddress());
             break;
         case kExitTag:
             form_->ExitMouseUp();

@@ -25,6 +25,7 @@ class Coordinator : public ScreenObject {
 
     // What opens a part and sub-part; until a part's screens exist it says so.
     static void openPart(TForm1* form, int part, int subPart);
+    static QString helpAddress();
 
   private:
     void createSubPartButtons();

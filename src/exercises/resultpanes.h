@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace tavolin {
+
+// How a piece of text looks in the result dialog's panes.
+enum class RunStyle {
+    Normal,           // black
+    Wrong,            // red: a wrong part of the pupil's answer
+    WrongUnderlined,  // red and underlined
+    Missing,          // green: a part of the key the pupil missed
+};
+
+struct TextRun {
+    QString text;
+    RunStyle style = RunStyle::Normal;
+    bool operator==(const TextRun&) const = default;
+};
+
+// One pane's content, in order; a screen appends each run with its colour.
+// Adjacent runs of one style are merged.
+class PaneText {
+  public:
+    void append(const QString& text, RunStyle style = RunStyle::Normal);
+    const QList<TextRun>& runs() const { return runs_; }
+    QString plainText() const;
+    // The text of the runs in `style`, in order, each run on its own.
+    QList<QString> textsIn(RunStyle style) const;
+
+  private:
+    QList<TextRun> runs_;
+};
+
+}  // namespace tavolin

@@ -1,0 +1,121 @@
+// The sample course holds every file the screens built so far open: each
+// screen is shown on the built program folder, its buttons pressed and its
+// hover looks asked for through the screens' own path builders, and nothing
+// may be missing.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+
+#include "platform/contentpaths.h"
+#include "platform/helpviewer.h"
+#include "platform/picturebutton.h"
+#include "platform/pictures.h"
+#include "shell/authorization.h"
+#include "shell/globals.h"
+#include "shell/hoverpictures.h"
+#include "shell/info.h"
+#include "shell/intro.h"
+#include "shell/mainwindow.h"
+#include "shell/msgwnd.h"
+#include "shell/soundplayer.h"
+#include "shell/startpage2.h"
+
+using namespace tavolin;
+
+namespace {
+
+class SampleCourseFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ContentPaths::setCurrent(QStringLiteral(TAVOLIN_SAMPLE_COURSE));
+        globals().programFolder = QStringLiteral(TAVOLIN_SAMPLE_COURSE);
+        forgetPicturesNotLoaded();
+        form.FormCreate();
+        form.showOnScreen(true);
+        setMessageWindow(&messages);
+    }
+    void TearDown() override { setMessageWindow(nullptr); }
+
+    // Presses (without releasing) every picture button on the canvas, so
+    // each shows its held-down look.
+    void pressButtons() {
+        for (PictureButton* button : form.canvas()->findChildren<PictureButton*>()) {
+            if (button->isVisible()) QTest::mousePress(button, Qt::LeftButton, {}, QPoint(1, 1));
+        }
+    }
+
+    static void expectHelpPage(const QString& address) {
+        const HelpAddress help = parseHelpAddress(address);
+        ChmFile chm;
+        ASSERT_TRUE(chm.open(contentFile(help.file))) << address.toStdString();
+        EXPECT_TRUE(chm.read(help.page).has_value()) << address.toStdString();
+    }
+
+    TForm1 form;
+    TForm2 player{form.canvas()};
+    TForm3 messages{form.canvas()};
+};
+
+}  // namespace
+
+TEST_F(SampleCourseFiles, MessageWindowAndPlayer) {
+    for (int kind = 1; kind <= 3; ++kind) {
+        QTimer::singleShot(0, &messages, [this] {
+            QTest::mousePress(messages.firstButton(), Qt::LeftButton, {}, QPoint(1, 1));
+            QTest::mousePress(messages.secondButton(), Qt::LeftButton, {}, QPoint(1, 1));
+            messages.reject();
+        });
+        messages.showMessage("?", "", kind);
+    }
+    EXPECT_TRUE(picturesNotLoaded().isEmpty()) << picturesNotLoaded().join(", ").toStdString();
+}
+
+TEST_F(SampleCourseFiles, IntroScreen) {
+    for (int tag = 1; tag <= 4; ++tag)
+        loadPicture(ExtImage::hoverPicture(tag));
+    pressButtons();
+    expectHelpPage(Tintro::helpAddress());
+    EXPECT_TRUE(picturesNotLoaded().isEmpty()) << picturesNotLoaded().join(", ").toStdString();
+}
+
+TEST_F(SampleCourseFiles, SignInScreenInBothModes) {
+    switchScreen(Tauth::create(&form));
+    ASSERT_NE(qobject_cast<Tauth*>(currentScreen()), nullptr) << "the sample register did not open";
+    pressButtons();
+    QTest::mouseClick(form.canvas()->findChild<PictureButton*>("Register"), Qt::LeftButton, {},
+                      QPoint(1, 1));
+    pressButtons();
+    EXPECT_TRUE(picturesNotLoaded().isEmpty()) << picturesNotLoaded().join(", ").toStdString();
+}
+
+TEST_F(SampleCourseFiles, SectionChooserWithEveryPart) {
+    auto* chooser = new Coordinator(&form);
+    switchScreen(chooser);
+    for (int tag = 1; tag <= 12; ++tag) {
+        loadPicture(chooser->pictureOf(tag, true));
+        loadPicture(chooser->pictureOf(tag, false));
+    }
+    for (int part = 1; part <= 3; ++part) {
+        QTest::mouseClick(form.canvas()->findChild<blinkimage*>(QStringLiteral("Part%1").arg(part)),
+                          Qt::LeftButton, {}, QPoint(1, 1));
+    }
+    expectHelpPage(Coordinator::helpAddress());
+    EXPECT_TRUE(picturesNotLoaded().isEmpty()) << picturesNotLoaded().join(", ").toStdString();
+}
+
+TEST_F(SampleCourseFiles, InformationPagesOfEverySet) {
+    for (int set = 1; set <= 3; ++set) {
+        switchScreen(new Tinfo(&form, set));
+        pressButtons();
+        for (int item = 1; item <= Tinfo::layoutOf(set).items; ++item) {
+            for (int look = 0; look <= 2; ++look)
+                loadPicture(Timage2::picture(look, set, item));
+            const QString page = Tinfo::pageAddress(globals().programFolder, set, item);
+            EXPECT_FALSE(contentFile(QUrl(page).toLocalFile()).isEmpty()) << page.toStdString();
+        }
+        expectHelpPage(Tinfo::helpAddress(set));
+    }
+    EXPECT_TRUE(picturesNotLoaded().isEmpty()) << picturesNotLoaded().join(", ").toStdString();
+}
