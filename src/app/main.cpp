@@ -9,6 +9,7 @@
 #include "app/firstframeprobe.h"
 #include "app/options.h"
 #include "app/scriptrunner.h"
+#include "course/courseparts.h"
 #include "platform/contentpaths.h"
 #include "platform/picturebutton.h"
 #include "platform/sounddevice.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    registerCourseParts();
     TForm1 form;
     form.FormCreate();
     TForm2 player(form.canvas());

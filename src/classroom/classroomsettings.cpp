@@ -26,8 +26,9 @@ bool ClassroomSettings::apply(const QString& broadcast, const QString& ports, QS
         const QHostAddress address(broadcast.trimmed());
         broadcastAddress = address;  // null when unreadable: no broadcast at all
         if (address.isNull()) {
-            problems << QStringLiteral("TAVOLIN_CLASSROOM_BROADCAST '%1' is not an address; "
-                                       "no discovery broadcast is sent")
+            problems << QStringLiteral(
+                            "TAVOLIN_CLASSROOM_BROADCAST '%1' is not an address; "
+                            "no discovery broadcast is sent")
                             .arg(broadcast);
         }
     }
@@ -39,8 +40,9 @@ bool ClassroomSettings::apply(const QString& broadcast, const QString& ports, QS
             pupilUdpPort = read[2];
             pupilTcpPort = read[3];
         } else {
-            problems << QStringLiteral("TAVOLIN_CLASSROOM_PORTS '%1' is not four ports "
-                                       "separated by commas; the defaults are used")
+            problems << QStringLiteral(
+                            "TAVOLIN_CLASSROOM_PORTS '%1' is not four ports "
+                            "separated by commas; the defaults are used")
                             .arg(ports);
         }
     }

@@ -15,12 +15,12 @@ inline constexpr int kRecordTextSize = 100;
 
 // Codes the pupil sends (binary values).
 enum ReportCode : quint8 {
-    kHiCode = 1,            // "hi", answering a teacher's "srvhello"
-    kByeCode = 2,           // "bye", when the program ends
-    kGradeCode = 3,         // an exercise or control item was checked
-    kScreenCode = 5,        // the screen the pupil entered
-    kLoginCode = 6,         // the signed-in pupil's login
-    kControlAverageCode = 7 // the average of a control test
+    kHiCode = 1,             // "hi", answering a teacher's "srvhello"
+    kByeCode = 2,            // "bye", when the program ends
+    kGradeCode = 3,          // an exercise or control item was checked
+    kScreenCode = 5,         // the screen the pupil entered
+    kLoginCode = 6,          // the signed-in pupil's login
+    kControlAverageCode = 7  // the average of a control test
 };
 
 // Codes the teacher sends (the characters '3', '4', '5').

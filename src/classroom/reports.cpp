@@ -25,9 +25,9 @@ ClassroomLink* classroomLink() {
 }
 
 QString subPartReportName(int subPart) {
-    static const std::array<QString, 4> names{
-        QStringLiteral("фонетикэ"), QStringLiteral("лексикэ"), QStringLiteral("морфологи"),
-        QStringLiteral("синтаксис")};
+    static const std::array<QString, 4> names{QStringLiteral("фонетикэ"), QStringLiteral("лексикэ"),
+                                              QStringLiteral("морфологи"),
+                                              QStringLiteral("синтаксис")};
     return subPart >= 1 && subPart <= 4 ? names[subPart - 1] : QString::number(subPart);
 }
 

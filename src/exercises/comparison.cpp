@@ -21,7 +21,8 @@ QChar FoldCase(QChar c) {
 
 QString FoldCase(const QString& text) {
     QString folded = text;
-    for (QChar& c : folded) c = FoldCase(c);
+    for (QChar& c : folded)
+        c = FoldCase(c);
     return folded;
 }
 

@@ -7,7 +7,8 @@ namespace tavolin {
 int controlAverage(const QList<int>& grades) {
     if (grades.isEmpty()) return 0;
     int sum = 0;
-    for (int grade : grades) sum += grade;
+    for (int grade : grades)
+        sum += grade;
     const int count = static_cast<int>(grades.size());
     const int whole = sum / count;
     const int twiceRest = 2 * (sum % count);

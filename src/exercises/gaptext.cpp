@@ -9,9 +9,11 @@ namespace tavolin {
 
 namespace {
 
-const QString kWordGap = QStringLiteral("...");
-const QChar kLetterGap = QLatin1Char('*');
-const QChar kSpace = QLatin1Char(' ');
+// Constants are constexpr so that exercises built during static
+// initialisation (tables of cases, sample content) see them set.
+constexpr QLatin1StringView kWordGap("...");
+constexpr QChar kLetterGap = QLatin1Char('*');
+constexpr QChar kSpace = QLatin1Char(' ');
 
 bool startsWordGap(const QString& text, qsizetype at) {
     return QStringView(text).mid(at, 3) == kWordGap;
@@ -67,15 +69,18 @@ class WordCheck {
   private:
     static void copySpaces(const QString& text, qsizetype& at, PaneText& pane) {
         const qsizetype from = at;
-        while (at < text.size() && text[at] == kSpace) ++at;
+        while (at < text.size() && text[at] == kSpace)
+            ++at;
         pane.append(text.mid(from, at - from));
     }
 
     QString takeKeyWord(PaneText& pane) {
         qsizetype start = ai_;
-        while (start < a_.size() && !GapText::isWordChar(a_[start])) ++start;
+        while (start < a_.size() && !GapText::isWordChar(a_[start]))
+            ++start;
         qsizetype end = start;
-        while (end < a_.size() && GapText::isWordChar(a_[end])) ++end;
+        while (end < a_.size() && GapText::isWordChar(a_[end]))
+            ++end;
         pane.append(a_.mid(ai_, end - ai_));
         ai_ = end;
         return a_.mid(start, end - start);
@@ -83,7 +88,8 @@ class WordCheck {
 
     void checkPupilWord(const QString& keyWord, GapResult& result) {
         qsizetype start = pi_;
-        while (start < p_.size() && !startsPupilWord(p_, start)) ++start;
+        while (start < p_.size() && !startsPupilWord(p_, start))
+            ++start;
         const qsizetype end = pupilWordEnd(p_, start);
         const QString word = p_.mid(start, end - start);
         const bool right = SameWord(word, keyWord);
@@ -121,13 +127,16 @@ QString GapText::normalise(const QString& text) {
     for (qsizetype i = 0; i < out.size(); ++i) {
         if (out[i] != kSpace) continue;
         qsizetype next = i + 1;
-        while (next < out.size() && out[next] == kSpace) ++next;
+        while (next < out.size() && out[next] == kSpace)
+            ++next;
         if (next < out.size() && isMovableMark(out, next)) std::swap(out[i], out[next]);
     }
     return out;
 }
 
-QString GapText::marker() const { return mode_ == Mode::Letters ? QString(kLetterGap) : kWordGap; }
+QString GapText::marker() const {
+    return mode_ == Mode::Letters ? QString(kLetterGap) : QString(kWordGap);
+}
 
 void GapText::findGaps() {
     mode_ = text_.contains(kLetterGap) ? Mode::Letters : Mode::Words;
@@ -170,7 +179,8 @@ void GapText::findKeys() {
         keys.append(key.mid(pos, keyEnd - pos));
         pos = keyEnd + between.size();
     }
-    for (qsizetype g = 0; g < gaps_.size(); ++g) gaps_[g].key = keys[g];
+    for (qsizetype g = 0; g < gaps_.size(); ++g)
+        gaps_[g].key = keys[g];
     keyFits_ = true;
 }
 

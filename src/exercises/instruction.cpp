@@ -6,7 +6,9 @@ namespace tavolin {
 
 namespace {
 
-bool isLineBreak(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+bool isLineBreak(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
 
 int countLines(const QString& text) {
     if (text.isEmpty()) return 0;
@@ -40,7 +42,8 @@ qsizetype findNumberMark(const QString& text, int n) {
 
 QString trimTrailingLines(const QString& text) {
     qsizetype end = text.size();
-    while (end > 0 && isLineBreak(text[end - 1])) --end;
+    while (end > 0 && isLineBreak(text[end - 1]))
+        --end;
     return text.left(end);
 }
 

@@ -26,10 +26,10 @@ struct InstructionText {
         int length = 0;
     };
 
-    QString text;             // shown text, line breaks as in the record
-    int boldLength = 0;       // text[0, boldLength) is bold italic, the rest regular
-    QList<Span> raised;       // digits shown at 7 pt, raised by 3 pt
-    int lineCount = 0;        // lines of text (0 for an empty text)
+    QString text;        // shown text, line breaks as in the record
+    int boldLength = 0;  // text[0, boldLength) is bold italic, the rest regular
+    QList<Span> raised;  // digits shown at 7 pt, raised by 3 pt
+    int lineCount = 0;   // lines of text (0 for an empty text)
 
     // Panel height for a font `fontHeight` pixels high (16 for 12 pt at 96
     // dpi): L = h + trunc(h/3) per line plus trunc(h/3); `cap` > 0 limits it.

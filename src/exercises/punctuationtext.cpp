@@ -10,9 +10,11 @@ namespace tavolin {
 namespace {
 
 constexpr int kMaxMarks = 10;
-const QChar kSpace = QLatin1Char(' ');
+constexpr QChar kSpace = QLatin1Char(' ');
 
-bool isLineBreak(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+bool isLineBreak(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
 
 bool isListedMark(QChar c) {
     static const QString marks = QStringLiteral(",.?!\" :-;\u201D");
@@ -26,7 +28,9 @@ bool isWordPart(QChar c) {
     return c.isLetterOrNumber();
 }
 
-bool isMarkPart(QChar c) { return isListedMark(c) || (!isWordPart(c) && !isLineBreak(c)); }
+bool isMarkPart(QChar c) {
+    return isListedMark(c) || (!isWordPart(c) && !isLineBreak(c));
+}
 
 // Errors of a group: 2 for every wrong mark where both have one, 1 for every
 // mark one of them has beyond the other's.
@@ -56,7 +60,8 @@ class Walker {
     }
 
     void skipSpaces() {
-        while (!atEnd() && text_[at_] == kSpace) ++at_;
+        while (!atEnd() && text_[at_] == kSpace)
+            ++at_;
     }
 
     QString word() {
@@ -81,7 +86,8 @@ class Walker {
   private:
     QString takeWhile(bool (*part)(QChar)) {
         const qsizetype from = at_;
-        while (!atEnd() && part(text_[at_])) ++at_;
+        while (!atEnd() && part(text_[at_]))
+            ++at_;
         return text_.mid(from, at_ - from);
     }
 

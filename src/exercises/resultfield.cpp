@@ -6,18 +6,23 @@ namespace tavolin {
 
 namespace {
 
-const QChar kClose = QLatin1Char('^');
+constexpr QChar kClose = QLatin1Char('^');
 
-QString recordHead(int topic) { return QStringLiteral("t%1^").arg(topic); }
+QString recordHead(int topic) {
+    return QStringLiteral("t%1^").arg(topic);
+}
 
 // The grammar only ever puts "t" right before a topic number, so the first
 // "t<topic>^" is that topic's record ("t1^" never matches inside "t11^").
-qsizetype findRecord(const QString& field, int topic) { return field.indexOf(recordHead(topic)); }
+qsizetype findRecord(const QString& field, int topic) {
+    return field.indexOf(recordHead(topic));
+}
 
 bool readNumber(const QString& text, qsizetype& at, int* value) {
     const qsizetype from = at;
     if (at < text.size() && text[at] == QLatin1Char('-')) ++at;
-    while (at < text.size() && text[at].isDigit()) ++at;
+    while (at < text.size() && text[at].isDigit())
+        ++at;
     bool ok = false;
     *value = text.mid(from, at - from).toInt(&ok);
     return ok;
@@ -40,7 +45,8 @@ QString ResultField::store(const QString& field, int topic, int exercise, int gr
     if (grade < 0 || grade > 9) return field;
     const QString digit = QString::number(grade);
     const qsizetype record = findRecord(field, topic);
-    if (record < 0) return field + recordHead(topic) + QStringLiteral("/%1;").arg(exercise) + digit + kClose;
+    if (record < 0)
+        return field + recordHead(topic) + QStringLiteral("/%1;").arg(exercise) + digit + kClose;
 
     const qsizetype entriesStart = record + recordHead(topic).size();
     qsizetype close = field.indexOf(kClose, entriesStart);
@@ -76,7 +82,9 @@ QList<StoredGrade> ResultField::read(const QString& field) {
     return grades;
 }
 
-bool ResultField::hasTopic(const QString& field, int topic) { return findRecord(field, topic) >= 0; }
+bool ResultField::hasTopic(const QString& field, int topic) {
+    return findRecord(field, topic) >= 0;
+}
 
 QString DictationField::add(const QString& field, int number) {
     if (read(field).contains(number)) return field;

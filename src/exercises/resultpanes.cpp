@@ -12,7 +12,8 @@ void PaneText::append(const QString& text, RunStyle style) {
 
 QString PaneText::plainText() const {
     QString all;
-    for (const TextRun& run : runs_) all += run.text;
+    for (const TextRun& run : runs_)
+        all += run.text;
     return all;
 }
 

@@ -20,7 +20,8 @@ QStringList phrases(int grade) {
                     QStringLiteral("Анхаралтайгаар хэжэ үзэ!")};
         case 4:
             // The two long phrases break their line with LF then CR.
-            return {QStringLiteral("Бэрхэш!"), QStringLiteral("Эрмэлзэлбэл, эсэстэнь\n\rхүрэхые оролдо!"),
+            return {QStringLiteral("Бэрхэш!"),
+                    QStringLiteral("Эрмэлзэлбэл, эсэстэнь\n\rхүрэхые оролдо!"),
                     QStringLiteral("Ажалай ашаар\n\rалдар соло олдодог.")};
         case 5:
             return {QStringLiteral("Тон һайн!"), QStringLiteral("Онсо һайн!"),

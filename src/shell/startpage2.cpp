@@ -18,7 +18,16 @@ QString buttonPicture(const QString& name) {
     return QStringLiteral(".\\images\\1part\\buttons\\") + name;
 }
 
+std::array<PartFactory, 4>& partFactories() {
+    static std::array<PartFactory, 4> factories;
+    return factories;
+}
+
 }  // namespace
+
+void registerPart(int part, PartFactory factory) {
+    if (part >= 1 && part <= 4) partFactories()[part - 1] = std::move(factory);
+}
 
 QString leavePartQuestion() {
     return QStringLiteral("             Тус бүлэг сооһоо гарахашни гү?");
@@ -155,14 +164,16 @@ void Coordinator::BottomMouseUp(int tag) {
     }
 }
 
-void Coordinator::openPart(TForm1* /*form*/, int part, int subPart) {
-    // The course parts are opened here as they are built; until then the
-    // pupil stays on the chooser and is told so.
-    Q_UNUSED(subPart);
-    static const char* const names[] = {"Грамматика", "Уран зохёол", "Багшада", "Амар мэндэ"};
-    ShowMsgWnd(
-        QStringLiteral("«%1» хэсэг удахгүй бэлэн болохо.").arg(QString::fromUtf8(names[part - 1])),
-        QStringLiteral("Анхаралтай!"), 1);
+void Coordinator::openPart(TForm1* form, int part, int subPart) {
+    if (part < 1 || part > 4) return;
+    if (const PartFactory& factory = partFactories()[part - 1]) {
+        switchScreen(factory(form, subPart));
+        return;
+    }
+    // A part this program does not have yet: the pupil stays on the chooser.
+    static const char* const names[] = {"Хэлэнэй дүрим", "Уран зохёол", "Багшада", "Амар сайн"};
+    ShowMsgWnd(QStringLiteral("«%1» хэсэг удахгүй бэлэн болохо.").arg(QString::fromUtf8(names[part - 1])),
+               QStringLiteral("Анхаралтай!"), 1);
 }
 
 }  // namespace tavolin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <array>
 
 #include "shell/screen.h"
@@ -46,6 +47,12 @@ class Coordinator : public ScreenObject {
     blinkimage* HomeButton = nullptr;
     blinkimage* HelpButton = nullptr;
 };
+
+// What opens a part of the course (1 grammar, 2 reader, 3 teacher materials,
+// 4 greetings) with a sub-part; the program registers one for each part it
+// has, so the chooser needs no knowledge of the parts themselves.
+using PartFactory = std::function<ScreenObject*(TForm1* form, int subPart)>;
+void registerPart(int part, PartFactory factory);
 
 // The question before leaving a part of the course.
 QString leavePartQuestion();

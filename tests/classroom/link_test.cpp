@@ -68,7 +68,8 @@ TEST_F(PupilLinkTest, StartAnnouncesThePupilFourTimesByBroadcast) {
     start();
     const auto heard = teacherEar.receivedUntil(4);
     ASSERT_EQ(heard.size(), 4u);
-    for (const QByteArray& d : heard) EXPECT_EQ(d, QByteArray("clnhello"));
+    for (const QByteArray& d : heard)
+        EXPECT_EQ(d, QByteArray("clnhello"));
     testutil::settle(200);
     EXPECT_TRUE(teacherEar.take().empty());
 }
@@ -182,7 +183,8 @@ TEST_F(PupilLinkTest, TheTeachersMessageArrivesAsItsText) {
 TEST_F(PupilLinkTest, OtherCodesAreIgnored) {
     start();
     connectTeacher();
-    for (char code : {'\0', '1', '6', 'x', '\xff'}) teacherSends(code, QStringLiteral("?"));
+    for (char code : {'\0', '1', '6', 'x', '\xff'})
+        teacherSends(code, QStringLiteral("?"));
     teacherSends('5', QStringLiteral("last"));
     ASSERT_TRUE(waitUntil([&] { return messages.size() == 1; }));
     testutil::settle(100);
@@ -229,8 +231,9 @@ TEST_F(PupilLinkTest, HostilePeersLeaveTheLinkWorking) {
     testutil::sendDatagram(settings.pupilUdpPort, QByteArray(4000, 's'));
     teacherSends('5', QStringLiteral("after them"));
     ASSERT_TRUE(waitUntil([&] { return messages.size() == 1; }));
-    ASSERT_TRUE(waitUntil([&] { return silent->waitForReadyRead(10), silent->state() ==
-                                                                          QAbstractSocket::UnconnectedState; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return silent->waitForReadyRead(10), silent->state() == QAbstractSocket::UnconnectedState;
+    }));
     EXPECT_EQ(messages, QStringList{QStringLiteral("after them")});
     EXPECT_TRUE(link->teacherConnected());
     EXPECT_EQ(linkEnds, 0);

@@ -80,7 +80,8 @@ inline std::unique_ptr<QTcpSocket> sendBytes(quint16 port, const QByteArray& byt
 }
 
 // A datagram from 127.0.0.1 (or `from`) to a listener on this machine.
-inline void sendDatagram(quint16 port, const QByteArray& data, const QHostAddress& from = kLoopback) {
+inline void sendDatagram(quint16 port, const QByteArray& data,
+                         const QHostAddress& from = kLoopback) {
     QUdpSocket socket;
     socket.bind(from, 0);
     socket.writeDatagram(data, kLoopback, port);
@@ -93,13 +94,15 @@ class DatagramListener {
     bool isBound() const { return socket_.state() == QAbstractSocket::BoundState; }
     std::vector<QNetworkDatagram> take() {
         std::vector<QNetworkDatagram> all;
-        while (socket_.hasPendingDatagrams()) all.push_back(socket_.receiveDatagram(512));
+        while (socket_.hasPendingDatagrams())
+            all.push_back(socket_.receiveDatagram(512));
         return all;
     }
     std::vector<QByteArray> receivedUntil(size_t count, int timeoutMs = 3000) {
         waitUntil(
             [&] {
-                for (auto& d : take()) data_.push_back(d.data());
+                for (auto& d : take())
+                    data_.push_back(d.data());
                 return data_.size() >= count;
             },
             timeoutMs);

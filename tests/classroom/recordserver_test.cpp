@@ -138,7 +138,8 @@ TEST(SendRecord, DeliversTheBytes) {
     RecordServer server(1000);
     ASSERT_TRUE(server.listen(kLoopback, 0));
     QSignalSpy received(&server, &RecordServer::recordReceived);
-    EXPECT_TRUE(sendRecord(kLoopback, server.port(), encodeRecord(6, QStringLiteral("Дулма")), 1000));
+    EXPECT_TRUE(
+        sendRecord(kLoopback, server.port(), encodeRecord(6, QStringLiteral("Дулма")), 1000));
     ASSERT_TRUE(waitUntil([&] { return received.count() == 1; }));
     const auto record = received.at(0).at(1).value<Record>();
     EXPECT_EQ(record.code, 6);

@@ -31,7 +31,8 @@ class ExerciseStore : public ::testing::Test {
 
     void add(const QList<QPair<QString, QVariant>>& values) {
         ASSERT_TRUE(table_.insert());
-        for (const auto& [name, value] : values) ASSERT_TRUE(table_.setValue(name, value));
+        for (const auto& [name, value] : values)
+            ASSERT_TRUE(table_.setValue(name, value));
         ASSERT_TRUE(table_.post()) << table_.lastError().toStdString();
     }
 

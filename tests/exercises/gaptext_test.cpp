@@ -56,7 +56,8 @@ TEST(GapTextParse, AKeyThatDoesNotFitLeavesTheGapsWithoutKeys) {
     const GapText t(kLetterVars, QStringLiteral("Үдэр бүри."), 4);
     EXPECT_FALSE(t.keyFits());
     EXPECT_EQ(t.gaps().size(), 4);
-    for (const GapText::Gap& gap : t.gaps()) EXPECT_TRUE(gap.key.isEmpty());
+    for (const GapText::Gap& gap : t.gaps())
+        EXPECT_TRUE(gap.key.isEmpty());
 }
 
 TEST(GapTextParse, FromARecord) {

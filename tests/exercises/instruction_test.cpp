@@ -56,7 +56,8 @@ TEST(LoadInstruction, RaisesNumberedMarksInOrderUntilOneIsMissing) {
 
 TEST(LoadInstruction, MarkOneIsNotTakenOutOfMarkTwelve) {
     QString task = QStringLiteral("&");
-    for (int n = 12; n >= 1; --n) task += QStringLiteral("ү*%1 ").arg(n);  // *12 comes first
+    for (int n = 12; n >= 1; --n)
+        task += QStringLiteral("ү*%1 ").arg(n);  // *12 comes first
     const InstructionText t = LoadInstruction(task, {true, true});
     ASSERT_EQ(t.raised.size(), 12);
     EXPECT_FALSE(t.text.contains(QLatin1Char('*')));
@@ -65,7 +66,8 @@ TEST(LoadInstruction, MarkOneIsNotTakenOutOfMarkTwelve) {
         EXPECT_EQ(t.text.mid(s.start, s.length), QString::number(n));
     }
     // Every raised number stands right after the letter it belongs to.
-    for (const InstructionText::Span& s : t.raised) EXPECT_EQ(t.text[s.start - 1], QChar(u'ү'));
+    for (const InstructionText::Span& s : t.raised)
+        EXPECT_EQ(t.text[s.start - 1], QChar(u'ү'));
 }
 
 TEST(LoadInstruction, StarsBeforeTheAmpersandShortenTheBoldPart) {

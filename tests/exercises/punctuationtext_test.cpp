@@ -39,14 +39,14 @@ TEST(PunctuationGrade, PupilTextsTable) {
     };
     const Case cases[] = {
         {"Би гэртээ ошоноб, тиигээд ном уншаб.", 0, 5},
-        {"Би гэртээ ошоноб , тиигээд ном уншаб.", 0, 5},   // space before the comma
+        {"Би гэртээ ошоноб , тиигээд ном уншаб.", 0, 5},     // space before the comma
         {"Би гэртээ  ошоноб,   тиигээд ном уншаб .", 0, 5},  // runs of spaces
-        {"Би гэртээ ошоноб тиигээд ном уншаб.", 1, 3},     // a missing comma
-        {"Би, гэртээ ошоноб, тиигээд ном уншаб.", 1, 3},   // an extra comma
-        {"Би гэртээ ошоноб. тиигээд ном уншаб.", 2, 2},    // a stop for a comma
-        {"Би гэртээ ошоноб,. тиигээд ном уншаб.", 1, 3},   // a comma and a stop for a comma
+        {"Би гэртээ ошоноб тиигээд ном уншаб.", 1, 3},       // a missing comma
+        {"Би, гэртээ ошоноб, тиигээд ном уншаб.", 1, 3},     // an extra comma
+        {"Би гэртээ ошоноб. тиигээд ном уншаб.", 2, 2},      // a stop for a comma
+        {"Би гэртээ ошоноб,. тиигээд ном уншаб.", 1, 3},     // a comma and a stop for a comma
         {"Би гэртээ ошоноб тиигээд ном уншаб", 2, 2},
-        {"БИ ГЭРТЭЭ ошоноб, тиигээд ном уншаб.", 0, 5},    // words compare without case
+        {"БИ ГЭРТЭЭ ошоноб, тиигээд ном уншаб.", 0, 5},  // words compare without case
     };
     const PunctuationText t(kVars, kKey, 2);
     for (const Case& c : cases) {
@@ -64,8 +64,8 @@ TEST(PunctuationGrade, MarkStringsCostOneForAMissingMarkAndTwoForAWrongOne) {
         int errors;
     };
     const Case cases[] = {
-        {",", ",", 0}, {"", ",", 1}, {".", ",", 2}, {",.", ",", 1}, {"!?", "?!", 4},
-        {"?", "?\"", 1}, {":", ",", 2},
+        {",", ",", 0},   {"", ",", 1},    {".", ",", 2}, {",.", ",", 1},
+        {"!?", "?!", 4}, {"?", "?\"", 1}, {":", ",", 2},
     };
     for (const Case& c : cases) {
         const QString key = QStringLiteral("Һайн%1 гэжэ").arg(QString::fromUtf8(c.keyMarks));
@@ -112,8 +112,8 @@ TEST(PunctuationGrade, HyphensAndDashes) {
         {"Би - багша.", "Би багша.", 1},
     };
     for (const Case& c : cases) {
-        const PunctuationResult r =
-            PunctuationText(QString(), QString::fromUtf8(c.key), 4).grade(QString::fromUtf8(c.pupil));
+        const PunctuationResult r = PunctuationText(QString(), QString::fromUtf8(c.key), 4)
+                                        .grade(QString::fromUtf8(c.pupil));
         EXPECT_FALSE(r.wordsDisagree) << c.pupil;
         EXPECT_EQ(r.errors, c.errors) << c.pupil;
     }
@@ -142,8 +142,8 @@ TEST(PunctuationGrade, SemicolonsAndForeignCharactersAreGradedWithoutStalling) {
         {"Tavolin программа — һайн.", "Tavolin программа — һайн", 1},
     };
     for (const Case& c : cases) {
-        const PunctuationResult r =
-            PunctuationText(QString(), QString::fromUtf8(c.key), 4).grade(QString::fromUtf8(c.pupil));
+        const PunctuationResult r = PunctuationText(QString(), QString::fromUtf8(c.key), 4)
+                                        .grade(QString::fromUtf8(c.pupil));
         EXPECT_FALSE(r.wordsDisagree) << c.pupil;
         EXPECT_EQ(r.errors, c.errors) << c.pupil;
     }
@@ -167,9 +167,9 @@ TEST(PunctuationNormalise, SpacesAndDashesTable) {
         const char* dashes;
     };
     const Case cases[] = {
-        {"а  ,  б", "а, б", "а, б"},  {"а ;б", "а;б", "а;б"},     {"а  б", "а б", "а б"},
-        {"а - б", "а - б", "а - б"},  {"а- б", "а- б", "а - б"},  {"а -б", "а -б", "а - б"},
-        {"а-б", "а-б", "а-б"},        {"1-", "1-", "1 -"},         {"а ?!", "а?!", "а?!"},
+        {"а  ,  б", "а, б", "а, б"}, {"а ;б", "а;б", "а;б"},    {"а  б", "а б", "а б"},
+        {"а - б", "а - б", "а - б"}, {"а- б", "а- б", "а - б"}, {"а -б", "а -б", "а - б"},
+        {"а-б", "а-б", "а-б"},       {"1-", "1-", "1 -"},       {"а ?!", "а?!", "а?!"},
         {"а .", "а.", "а."},
     };
     for (const Case& c : cases) {
@@ -194,6 +194,7 @@ TEST(PunctuationEditing, OnlyMarksAndSpacesMayChange) {
     for (QChar c : QStringLiteral(",.!?-:;\""))
         EXPECT_TRUE(PunctuationText::keepsChange(QStringLiteral("гэр") + c, 4)) << int(c.unicode());
     for (QChar c : QStringLiteral("аZ5\n«("))
-        EXPECT_FALSE(PunctuationText::keepsChange(QStringLiteral("гэр") + c, 4)) << int(c.unicode());
+        EXPECT_FALSE(PunctuationText::keepsChange(QStringLiteral("гэр") + c, 4))
+            << int(c.unicode());
     EXPECT_TRUE(PunctuationText::keepsChange(QStringLiteral("гэр "), 4));
 }

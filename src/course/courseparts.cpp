@@ -1,0 +1,12 @@
+#include "course/courseparts.h"
+
+#include "shell/startpage2.h"
+
+namespace tavolin {
+
+void registerCourseParts() {
+    // Parts are added here as their screens are built; a part without a
+    // screen tells the pupil it is coming soon.
+}
+
+}  // namespace tavolin

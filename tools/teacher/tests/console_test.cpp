@@ -1,0 +1,154 @@
+// A pupil's program and the teacher console on this machine, talking over
+// loopback exactly as they would over the classroom network.
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <algorithm>
+
+#include "classmodel.h"
+#include "classroom/classroomlink.h"
+#include "classroom/loopback.h"
+#include "classroom/reports.h"
+#include "classroom/teachermessage.h"
+#include "teacherlink.h"
+
+namespace tavolin::teacher {
+namespace {
+
+using testutil::kLoopback;
+using testutil::waitUntil;
+
+class ConsoleTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        settings = testutil::loopbackSettings();
+        settings.readTimeoutMs = 1000;
+        teacher = std::make_unique<TeacherLink>(settings);
+        QObject::connect(teacher.get(), &TeacherLink::pupilRecord,
+                         [this](const QHostAddress& pupil, const classroom::Record& r) {
+                             codes.push_back(r.code);
+                             model.apply(pupil, r);
+                         });
+        QObject::connect(teacher.get(), &TeacherLink::pupilHello,
+                         [this](const QHostAddress& pupil) { model.pupilSeen(pupil); });
+        pupil = std::make_unique<classroom::ClassroomLink>(settings);
+        QObject::connect(pupil.get(), &classroom::ClassroomLink::linkEnded, [this] { ++linkEnds; });
+        QString error;
+        ASSERT_TRUE(teacher->start(&error)) << error.toStdString();
+    }
+    void TearDown() override { classroom::setClassroomLink(nullptr); }
+
+    void startPupil() {
+        QString error;
+        ASSERT_TRUE(pupil->Start(&error)) << error.toStdString();
+        classroom::setClassroomLink(pupil.get());
+    }
+    int logins() const {
+        return static_cast<int>(std::count(codes.begin(), codes.end(), classroom::kLoginCode));
+    }
+    const Pupil* thePupil() const { return model.find(kLoopback); }
+
+    classroom::ClassroomSettings settings;
+    ClassModel model;
+    std::unique_ptr<TeacherLink> teacher;
+    std::unique_ptr<classroom::ClassroomLink> pupil;
+    std::vector<quint8> codes;
+    int linkEnds = 0;
+};
+
+TEST_F(ConsoleTest, APupilStartingLaterFindsTheConsole) {
+    pupil->setCurrentLogin(QStringLiteral("Дулма"));
+    startPupil();
+    ASSERT_TRUE(waitUntil([&] { return pupil->teacherConnected() && thePupil(); }));
+    EXPECT_EQ(pupil->teacherAddress(), QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(waitUntil([&] { return thePupil()->login == QStringLiteral("Дулма"); }));
+    // Four hellos in a row are greeted once.
+    testutil::settle(300);
+    EXPECT_EQ(logins(), 1);
+}
+
+TEST_F(ConsoleTest, AConsoleStartingLaterFindsThePupil) {
+    teacher->stop();  // the pupil's hellos find nobody
+    startPupil();
+    testutil::settle(200);
+    ASSERT_FALSE(pupil->teacherConnected());
+    ASSERT_TRUE(teacher->start());
+    pupil->signIn(QStringLiteral("Баир"));
+    teacher->announce();
+    ASSERT_TRUE(
+        waitUntil([&] { return thePupil() && thePupil()->login == QStringLiteral("Баир"); }));
+    EXPECT_TRUE(pupil->teacherConnected());
+    EXPECT_NE(std::find(codes.begin(), codes.end(), classroom::kHiCode), codes.end());
+}
+
+TEST_F(ConsoleTest, TheLoginIsAnnouncedOnceAndAgainAfterTheLinkIsRenewed) {
+    startPupil();
+    ASSERT_TRUE(waitUntil([&] { return pupil->teacherConnected(); }));
+    testutil::settle(200);
+    codes.clear();
+    classroom::reportLogin(QStringLiteral("Дулма"));
+    ASSERT_TRUE(waitUntil([&] { return logins() == 1; }));
+    teacher->greet(kLoopback);  // signed in: announces nothing
+    testutil::settle(200);
+    EXPECT_EQ(logins(), 1);
+
+    teacher->endLink(model.addresses());
+    ASSERT_TRUE(waitUntil([&] { return linkEnds == 1; }));
+    EXPECT_FALSE(pupil->signedIn());
+    teacher->greet(kLoopback);
+    ASSERT_TRUE(waitUntil([&] { return logins() == 2; }));
+    EXPECT_EQ(thePupil()->login, QStringLiteral("Дулма"));
+}
+
+TEST_F(ConsoleTest, TheConsoleSeesTheScreenAndTheGradeWithItsTime) {
+    startPupil();
+    ASSERT_TRUE(waitUntil([&] { return pupil->teacherConnected(); }));
+    classroom::reportLogin(QStringLiteral("Дулма"));
+    classroom::reportScreen(classroom::subPartScreen(3));
+    classroom::reportGrade({2, false, 3, 11, 4, 125'000});
+    classroom::reportControlAverage(5);
+    ASSERT_TRUE(waitUntil([&] { return thePupil() && thePupil()->grades.size() == 2; }));
+    EXPECT_EQ(thePupil()->screen, QStringLiteral("Һалбаринууд::морфологи"));
+    const GradeEntry& grade = thePupil()->grades[0];
+    EXPECT_EQ(grade.kind, GradeEntry::Kind::Exercise);
+    EXPECT_EQ(grade.number, 2);
+    EXPECT_EQ(grade.subPart, 3);
+    EXPECT_EQ(grade.topic, 11);
+    EXPECT_EQ(grade.grade, 4);
+    EXPECT_EQ(grade.elapsed, QStringLiteral("0:02:05"));
+    EXPECT_EQ(thePupil()->grades[1].kind, GradeEntry::Kind::ControlAverage);
+    EXPECT_EQ(thePupil()->grades[1].grade, 5);
+}
+
+TEST_F(ConsoleTest, TheTeachersMessageIsShownAsPlainText) {
+    classroom::TeacherMessageWindow window;
+    QObject::connect(pupil.get(), &classroom::ClassroomLink::teacherMessage, &window,
+                     &classroom::TeacherMessageWindow::showMessage);
+    startPupil();
+    ASSERT_TRUE(waitUntil([&] { return pupil->teacherConnected(); }));
+    EXPECT_TRUE(teacher->sendMessage(kLoopback, QStringLiteral("<b>x</b> һайн")));
+    ASSERT_TRUE(waitUntil([&] { return window.isVisible(); }));
+    EXPECT_EQ(window.text(), QStringLiteral("<b>x</b> һайн"));
+}
+
+TEST_F(ConsoleTest, EndingTheLinkTellsThePupilOnce) {
+    startPupil();
+    ASSERT_TRUE(waitUntil([&] { return pupil->teacherConnected() && thePupil(); }));
+    teacher->endLink(model.addresses());
+    ASSERT_TRUE(waitUntil([&] { return linkEnds == 1; }));
+    EXPECT_FALSE(pupil->teacherConnected());
+    testutil::settle(500);  // the "srvbye" that follows finds the link already ended
+    EXPECT_EQ(linkEnds, 1);
+    EXPECT_FALSE(classroom::reportScreen(classroom::greetingsScreen()));
+}
+
+TEST_F(ConsoleTest, ThePupilsByeIsSeen) {
+    startPupil();
+    ASSERT_TRUE(waitUntil([&] { return pupil->teacherConnected() && thePupil(); }));
+    EXPECT_TRUE(classroom::reportBye());
+    ASSERT_TRUE(waitUntil([&] { return !thePupil()->present; }));
+}
+
+}  // namespace
+}  // namespace tavolin::teacher

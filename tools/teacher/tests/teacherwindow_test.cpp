@@ -1,0 +1,82 @@
+#include "teacherwindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include "classmodel.h"
+#include "classroom/classroomlink.h"
+#include "classroom/loopback.h"
+#include "support/testfiles.h"
+#include "teacherlink.h"
+
+namespace tavolin::teacher {
+namespace {
+
+using testutil::kLoopback;
+using testutil::waitUntil;
+
+class TeacherWindowTest : public ::testing::Test {
+  protected:
+    TeacherWindowTest()
+        : settings(testutil::loopbackSettings()), link(settings), window(&model, &link) {
+        feedModel(&link, &model);
+    }
+
+    QString cell(QTableWidget* table, int row, int column) const {
+        const QTableWidgetItem* item = table->item(row, column);
+        return item ? item->text() : QString();
+    }
+
+    classroom::ClassroomSettings settings;
+    ClassModel model;
+    TeacherLink link;
+    TeacherWindow window;
+};
+
+TEST_F(TeacherWindowTest, ListsPupilsAndGradesAsTheyArrive) {
+    model.apply(kLoopback, {classroom::kLoginCode, QStringLiteral("Дулма")});
+    model.apply(kLoopback, {classroom::kScreenCode, QStringLiteral("Амар Сайн")});
+    model.apply(kLoopback, {classroom::kGradeCode, QStringLiteral("1/0/2/7/5/0:00:42/")});
+    ASSERT_EQ(window.pupilTable()->rowCount(), 1);
+    EXPECT_EQ(cell(window.pupilTable(), 0, 0), QStringLiteral("Дулма"));
+    EXPECT_EQ(cell(window.pupilTable(), 0, 1), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(cell(window.pupilTable(), 0, 2), QStringLiteral("Амар Сайн"));
+    EXPECT_EQ(cell(window.pupilTable(), 0, 3), QStringLiteral("5"));
+    ASSERT_EQ(window.gradeTable()->rowCount(), 1);
+    EXPECT_EQ(cell(window.gradeTable(), 0, 1), QStringLiteral("Дулма"));
+    EXPECT_EQ(cell(window.gradeTable(), 0, 3), QStringLiteral("лексикэ"));
+    EXPECT_EQ(cell(window.gradeTable(), 0, 6), QStringLiteral("5"));
+    EXPECT_EQ(cell(window.gradeTable(), 0, 7), QStringLiteral("0:00:42"));
+}
+
+TEST_F(TeacherWindowTest, SendsTheMessageToTheSelectedPupil) {
+    ASSERT_TRUE(link.start());
+    classroom::ClassroomLink pupil(settings);
+    QStringList shown;
+    QObject::connect(&pupil, &classroom::ClassroomLink::teacherMessage,
+                     [&](const QString& text) { shown << text; });
+    ASSERT_TRUE(pupil.Start());
+    ASSERT_TRUE(waitUntil([&] { return model.pupils().size() == 1; }));
+    window.pupilTable()->selectRow(0);
+    window.messageEdit()->setText(QStringLiteral("Һайн, Дулма!"));
+    window.sendToSelected();
+    ASSERT_TRUE(waitUntil([&] { return shown.size() == 1; }));
+    EXPECT_EQ(shown[0], QStringLiteral("Һайн, Дулма!"));
+    EXPECT_TRUE(window.messageEdit()->text().isEmpty());
+}
+
+TEST_F(TeacherWindowTest, SavesTheSessionAsCsv) {
+    model.apply(kLoopback, {classroom::kLoginCode, QStringLiteral("Дулма")});
+    testutil::TempFolder folder;
+    const QString path = folder.path() + QStringLiteral("/session.csv");
+    ASSERT_TRUE(window.saveCsv(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("Дулма")));
+}
+
+}  // namespace
+}  // namespace tavolin::teacher
