@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "classroom/reports.h"
 #include "platform/fonts.h"
 #include "platform/picturebutton.h"
 #include "shell/globals.h"
@@ -125,6 +126,7 @@ void Tauth::signIn() {
     switch (users_->signIn(login_->text(), password_->text(), &error)) {
         case UserRegister::SignIn::Ok:
             globals().currentLogin = users_->signedInLogin();
+            classroom::reportLogin(globals().currentLogin);
             globals().signedIn = true;
             switchScreen(new Coordinator(form_));
             break;

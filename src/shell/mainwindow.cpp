@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "classroom/classroomlink.h"
+#include "classroom/reports.h"
+#include "classroom/teachermessage.h"
 #include "platform/coursekeyboard.h"
 #include "platform/fonts.h"
 #include "platform/picturebutton.h"
@@ -55,6 +59,7 @@ void TForm1::FormCreate() {
     createTree();
     createWebBrowser();
     CourseKeyboard::install();
+    startClassroomLink();
     qApp->installEventFilter(this);
     switchScreen(new Tintro(this));
     LangTimer = new QTimer(this);
@@ -124,6 +129,42 @@ void TForm1::createWebBrowser() {
     globals().webBrowser = webBrowser;
 }
 
+void TForm1::startClassroomLink() {
+    using namespace classroom;
+    QString problem;
+    classroom_ = std::make_unique<ClassroomLink>(ClassroomSettings::fromEnvironment(&problem));
+    teacherMessages_ = new TeacherMessageWindow(this);
+    ClassroomLink* link = classroom_.get();
+    connect(link, &ClassroomLink::teacherConnectedChanged, this,
+            [](bool connected) { globals().teacherConnected = connected; });
+    connect(link, &ClassroomLink::signedInChanged, this, [](bool in) { globals().signedIn = in; });
+    connect(link, &ClassroomLink::teacherAddressChanged, this,
+            [](const QString& address) { globals().teacherAddress = address.left(20); });
+    connect(link, &ClassroomLink::teacherMessage, teacherMessages_,
+            &TeacherMessageWindow::showMessage);
+    connect(
+        link, &ClassroomLink::linkEnded, this,
+        [] { ShowMsgWnd(linkLostMessage(), linkLostCaption(), 1); }, Qt::QueuedConnection);
+    if (link->Start(&problem)) {
+        setClassroomLink(link);
+        return;
+    }
+    // Said once, without holding the program up: it runs on without the link.
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tavolin"),
+                                networkUnavailableMessage(), QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("NetworkMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+void TForm1::stopClassroomLink() {
+    if (!classroom_) return;
+    classroom::reportBye();
+    classroom::setClassroomLink(nullptr);
+    classroom_->Stop();
+}
+
 void TForm1::ChangeLang() {
     // The course keyboard stays in force for the whole run.
     if (!CourseKeyboard::isInstalled()) CourseKeyboard::install();
@@ -185,6 +226,7 @@ void TForm1::FormDestroy() {
     destroyed_ = true;
     if (LangTimer) LangTimer->stop();
     qApp->removeEventFilter(this);
+    stopClassroomLink();
     switchScreen(nullptr);
 }
 

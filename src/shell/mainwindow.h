@@ -15,6 +15,11 @@ class QTreeWidget;
 
 namespace tavolin {
 
+namespace classroom {
+class ClassroomLink;
+class TeacherMessageWindow;
+}  // namespace classroom
+
 class Picture;
 class TableDataset;
 class WebView;
@@ -64,10 +69,14 @@ class TForm1 : public Stage {
     void createSharedControls();
     void createTree();
     void createWebBrowser();
+    void startClassroomLink();
+    void stopClassroomLink();
     void ChangeLang();
     void FormDestroy();
     bool isOwnWidget(QObject* object) const;
 
+    std::unique_ptr<classroom::ClassroomLink> classroom_;
+    classroom::TeacherMessageWindow* teacherMessages_ = nullptr;
     std::function<bool(QKeyEvent*)> keyDownHandler_;
     bool quitting_ = false;
     bool destroyed_ = false;

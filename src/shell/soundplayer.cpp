@@ -407,4 +407,16 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
     if (!SoundPlayer->handleKey(event)) QWidget::keyPressEvent(event);
 }
 
+namespace {
+QPointer<TForm2> gSoundPlayerWindow;
+}  // namespace
+
+void setSoundPlayerWindow(TForm2* window) {
+    gSoundPlayerWindow = window;
+}
+
+TForm2* soundPlayerWindow() {
+    return gSoundPlayerWindow;
+}
+
 }  // namespace tavolin

@@ -121,4 +121,9 @@ class TForm2 : public QWidget {
     bool placed_ = false;
 };
 
+// The player window of the run, made by the program at start; screens that
+// play a sound find it here. Null when there is none (tests of single screens).
+void setSoundPlayerWindow(TForm2* window);
+TForm2* soundPlayerWindow();
+
 }  // namespace tavolin

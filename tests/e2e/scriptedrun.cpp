@@ -6,8 +6,27 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTcpServer>
 
 namespace tavolin::e2e {
+namespace {
+
+// Four ports nobody listens on now, so that runs side by side never share
+// the classroom link's ports.
+QString freeClassroomPorts() {
+    QStringList ports;
+    QList<QTcpServer*> servers;
+    for (int i = 0; i < 4; ++i) {
+        auto* server = new QTcpServer;
+        server->listen(QHostAddress::LocalHost, 0);
+        ports.append(QString::number(server->serverPort()));
+        servers.append(server);
+    }
+    qDeleteAll(servers);
+    return ports.join(QLatin1Char(','));
+}
+
+}  // namespace
 
 ScriptedRun::ScriptedRun() {
     makeProgramFolder();
@@ -47,6 +66,7 @@ int ScriptedRun::run(const QString& script) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
     env.insert(QStringLiteral("TAVOLIN_CLASSROOM_BROADCAST"), QStringLiteral("127.255.255.255"));
+    env.insert(QStringLiteral("TAVOLIN_CLASSROOM_PORTS"), freeClassroomPorts());
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(TAVOLIN_BINARY),
                   {QStringLiteral("--window"), QStringLiteral("--content"), programFolder(),
