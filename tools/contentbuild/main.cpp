@@ -19,8 +19,14 @@ int run(const QCommandLineParser& options) {
     try {
         ContentBuilder builder(
             BuildOptions{source, out, !options.isSet(QStringLiteral("no-speech"))});
-        for (const BuiltFile& file : builder.build()) {
-            std::printf("wrote %s (%s)\n", qPrintable(file.path), qPrintable(file.what));
+        const QList<BuiltFile> written = builder.build();
+        if (options.isSet(QStringLiteral("quiet"))) {
+            std::printf("contentbuild: wrote %lld files into %s\n", static_cast<long long>(written.size()),
+                        qPrintable(out));
+        } else {
+            for (const BuiltFile& file : written) {
+                std::printf("wrote %s (%s)\n", qPrintable(file.path), qPrintable(file.what));
+            }
         }
     } catch (const SourceError& e) {
         std::fprintf(stderr, "contentbuild: error in %s\n", e.what());
@@ -50,6 +56,7 @@ int main(int argc, char** argv) {
                       QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("no-speech"),
                       QStringLiteral("Do not use espeak-ng; speech becomes a sung tune.")});
+    parser.addOption({QStringLiteral("quiet"), QStringLiteral("Say only how many files were written.")});
     parser.process(app);
     return run(parser);
 }
