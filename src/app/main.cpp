@@ -10,6 +10,8 @@
 #include "app/options.h"
 #include "app/scriptrunner.h"
 #include "course/courseparts.h"
+#include "course/gramtoli.h"
+#include "course/resultdialog.h"
 #include "platform/contentpaths.h"
 #include "platform/picturebutton.h"
 #include "platform/sounddevice.h"
@@ -73,6 +75,9 @@ int main(int argc, char** argv) {
     TForm1 form;
     form.FormCreate();
     TForm2 player(form.canvas());
+    setSoundPlayerWindow(&player);
+    TOKBottomDlg resultDlg(form.canvas());
+    TForm4 dictionary(form.canvas());
     form.setKeyDownHandler(
         [&player](QKeyEvent* event) { return player.SoundPlayer->handleKey(event); });
     TForm3 messages(form.canvas());
