@@ -91,4 +91,13 @@ QStringList linkedStyleSheets(const QString& html) {
     return hrefs;
 }
 
+QString withHashedColours(const QString& html) {
+    static const QRegularExpression bareHex(
+        QStringLiteral(R"(\b((?:bg)?color)\s*=\s*(["']?)([0-9A-Fa-f]{6})\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = html;
+    out.replace(bareHex, QStringLiteral("\\1=\\2#\\3"));
+    return out;
+}
+
 }  // namespace tavolin::webtext

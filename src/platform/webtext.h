@@ -23,4 +23,8 @@ QString decodeStyleSheet(const QByteArray& css);
 // The href of every <link rel="stylesheet"> of the page, in page order.
 QStringList linkedStyleSheets(const QString& html);
 
+// Colour attributes written as bare hex digits (BGCOLOR="FFFFE1"), which the
+// course's pages use and browsers accept, given the "#" Qt's reader needs.
+QString withHashedColours(const QString& html);
+
 }  // namespace tavolin::webtext

@@ -271,7 +271,7 @@ void WebView::showFile(const WebAddress& target, bool reload) {
 // <style> rules still come after it.
 void WebView::setPage(const QString& html, const QString& styleSheet) {
     browser_->document()->setDefaultStyleSheet(styleSheet);
-    browser_->setHtml(html);
+    browser_->setHtml(webtext::withHashedColours(html));
 }
 
 void WebView::showMessage(const QString& title, const QString& detail, const QString& address) {

@@ -81,3 +81,22 @@ TEST(WebTextTest, ListsTheLinkedStyleSheetsInPageOrder) {
               QStringList({"bur.css", "../Css/Main.CSS", "last.css"}));
     EXPECT_TRUE(webtext::linkedStyleSheets(QStringLiteral("<p>no links</p>")).isEmpty());
 }
+
+TEST(WebText, BareHexColoursGetTheirHash) {
+    struct Case {
+        const char* html;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"(<BODY BGCOLOR="FFFFE1">)", R"(<BODY BGCOLOR="#FFFFE1">)"},
+        {R"(<font color=ff0000>)", R"(<font color=#ff0000>)"},
+        {R"(<td bgcolor='#00FF00'>)", R"(<td bgcolor='#00FF00'>)"},
+        {R"(<p style="color: 123456">)", R"(<p style="color: 123456">)"},
+        {R"(<font color="red">)", R"(<font color="red">)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tavolin::webtext::withHashedColours(QString::fromUtf8(c.html)),
+                  QString::fromUtf8(c.expected))
+            << c.html;
+    }
+}
