@@ -7,28 +7,36 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTcpServer>
+#include <QTest>
 
 namespace tavolin::e2e {
 namespace {
 
 // Four ports nobody listens on now, so that runs side by side never share
 // the classroom link's ports.
-QString freeClassroomPorts() {
-    QStringList ports;
+QList<quint16> freeClassroomPorts() {
+    QList<quint16> ports;
     QList<QTcpServer*> servers;
     for (int i = 0; i < 4; ++i) {
         auto* server = new QTcpServer;
         server->listen(QHostAddress::LocalHost, 0);
-        ports.append(QString::number(server->serverPort()));
+        ports.append(server->serverPort());
         servers.append(server);
     }
     qDeleteAll(servers);
-    return ports.join(QLatin1Char(','));
+    return ports;
+}
+
+QString joined(const QList<quint16>& ports) {
+    QStringList texts;
+    for (quint16 port : ports)
+        texts.append(QString::number(port));
+    return texts.join(QLatin1Char(','));
 }
 
 }  // namespace
 
-ScriptedRun::ScriptedRun() {
+ScriptedRun::ScriptedRun() : ports_(freeClassroomPorts()) {
     makeProgramFolder();
 }
 
@@ -53,7 +61,7 @@ void ScriptedRun::makeProgramFolder() {
     }
 }
 
-int ScriptedRun::run(const QString& script) {
+int ScriptedRun::run(const QString& script, bool serveEvents) {
     const QString scriptFile = file(QStringLiteral("run.script"));
     QFile out(scriptFile);
     if (!out.open(QIODevice::WriteOnly)) return -1;
@@ -66,12 +74,16 @@ int ScriptedRun::run(const QString& script) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
     env.insert(QStringLiteral("TAVOLIN_CLASSROOM_BROADCAST"), QStringLiteral("127.255.255.255"));
-    env.insert(QStringLiteral("TAVOLIN_CLASSROOM_PORTS"), freeClassroomPorts());
+    env.insert(QStringLiteral("TAVOLIN_CLASSROOM_PORTS"), joined(ports_));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(TAVOLIN_BINARY),
                   {QStringLiteral("--window"), QStringLiteral("--content"), programFolder(),
                    QStringLiteral("--script"), scriptFile});
-    if (!process.waitForFinished(60000)) {
+    const bool finished =
+        serveEvents
+            ? QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 60000)
+            : process.waitForFinished(60000);
+    if (!finished) {
         process.kill();
         process.waitForFinished();
         return -2;

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -16,7 +17,13 @@ class ScriptedRun {
     ScriptedRun();
 
     // Runs `script` (lines joined by newlines); returns the exit status.
-    int run(const QString& script);
+    // With `serveEvents`, this process's own event loop runs meanwhile, so
+    // that objects of the test (a teacher's console) can talk to the program.
+    int run(const QString& script, bool serveEvents = false);
+
+    // The classroom ports of the run: teacher TCP, teacher UDP, pupil UDP,
+    // pupil TCP (free ports, chosen for this run).
+    QList<quint16> classroomPorts() const { return ports_; }
 
     QString outputDir() const { return dir_.path(); }
     QString file(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
@@ -33,6 +40,7 @@ class ScriptedRun {
 
     QTemporaryDir dir_;
     QString stderr_;
+    QList<quint16> ports_;
 };
 
 }  // namespace tavolin::e2e
