@@ -1,10 +1,16 @@
 // The grammar course driven through the real program: a pupil signs in,
-// opens the phonetics sub-part and a topic, reads its theory page and runs
-// its first gap-text exercise; the grade ends up in the user register.
+// opens the phonetics sub-part and a topic, reads its theory page, runs its
+// gap-text exercises and its control test; the grades end up in the user
+// register.
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QUuid>
+#include <ostream>
 
 #include "e2e/scriptedrun.h"
 
@@ -30,6 +36,7 @@ const char* kFirstGap = "click 75 146";
 const char* kCheckButton = "click 654 70";
 const char* kNextButton = "click 449 575";
 const char* kResultOk = "click 537 436";
+const char* kControlTab = "click 458 70";
 
 // Registers a pupil, signs in and opens the first topic of sub-part 1.
 QString openFirstTopic() {
@@ -56,6 +63,58 @@ QByteArray registerBytes(const ScriptedRun& run) {
         if (file.open(QIODevice::ReadOnly)) bytes += file.readAll();
     }
     return bytes;
+}
+
+// A field of the signed-in pupil's record in the run's user register.
+QString registerField(const ScriptedRun& run, const QString& field) {
+    const QString connection = QUuid::createUuid().toString();
+    QString value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(run.programFolder() + QStringLiteral("/data/usr"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("SELECT %1 FROM usr1 WHERE login = ?").arg(field));
+            query.addBindValue(QStringLiteral("dulma"));
+            if (query.exec() && query.next()) value = query.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return value;
+}
+
+// Fills the letter gaps of the running exercise in order (Space goes on to
+// the next gap) and presses the check button.
+QString fillAndCheck(const QStringList& letters) {
+    QString script = QStringLiteral("%1\nwait 100\n").arg(kFirstGap);
+    for (const QString& letter : letters) {
+        if (&letter != &letters.first()) script += QStringLiteral("key Space\n");
+        script += QStringLiteral("type %1\n").arg(letter);
+    }
+    return script + QStringLiteral("wait 100\n%1\nwait 300\n").arg(kCheckButton);
+}
+
+// The praise and blame phrases the result dialog picks from for a grade.
+QStringList phrasesFor(int grade) {
+    switch (grade) {
+        case 2:
+            return {QString::fromUtf8("Бодожо һураха шухала!"),
+                    QString::fromUtf8("Абьяас байбал, арга олдохо."),
+                    QString::fromUtf8("Түргэн түүхэй, удаан даамай."),
+                    QString::fromUtf8("Бодолоо хурсадха!"),
+                    QString::fromUtf8("Анхаралтайгаар хэжэ үзэ!")};
+        case 3:
+            return {QString::fromUtf8("Түргэн түүхэй, удаан даамай."),
+                    QString::fromUtf8("Бодолоо хурсадха!"),
+                    QString::fromUtf8("Анхаралтайгаар хэжэ үзэ!")};
+        case 4:
+            return {QString::fromUtf8("Бэрхэш!"),
+                    QString::fromUtf8("Эрмэлзэлбэл, эсэстэнь\n\rхүрэхые оролдо!"),
+                    QString::fromUtf8("Ажалай ашаар\n\rалдар соло олдодог.")};
+        default:
+            return {QString::fromUtf8("Тон һайн!"), QString::fromUtf8("Онсо һайн!"),
+                    QString::fromUtf8("Эрхим!"), QString::fromUtf8("Бэрхэш!")};
+    }
 }
 
 TEST(CourseE2E, TopicShowsItsTheoryPageAndExerciseList) {
@@ -130,6 +189,106 @@ TEST(CourseE2E, NextOnAnUncheckedExerciseSaysSo) {
         ScriptedRun::find(run.dump("after.json"), "RichEdit1")["text"].toString().startsWith(
             QString::fromUtf8("Алдагдаһан үсэгүүдые")));
     EXPECT_FALSE(registerBytes(run).contains("t1^/"));
+}
+
+// The first exercise of topic 1 has four letter gaps (Ү, һ, ү, ө), one a
+// word: r = (4 - wrong) / 4 gives 0.75 → 4, 0.5 → 3, 0.25 → 2.
+struct WrongFill {
+    const char* name;
+    QStringList letters;
+    const char* pupilText;  // what the pupil's pane of the dialog shows
+    int grade;
+};
+
+void PrintTo(const WrongFill& fill, std::ostream* out) {
+    *out << fill.name;
+}
+
+class WrongLettersE2E : public ::testing::TestWithParam<WrongFill> {};
+
+TEST_P(WrongLettersE2E, GradeFollowsTheRatioOfWrongWords) {
+    const WrongFill& fill = GetParam();
+    ScriptedRun run;
+    const QString script = openFirstTopic() + QStringLiteral("%1\nwait 300\n").arg(kFirstExercise) +
+                           fillAndCheck(fill.letters) +
+                           QStringLiteral("dump result.json\n%1\nwait 300\nquit\n").arg(kResultOk);
+    ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
+
+    const QJsonArray result = run.dump("result.json");
+    EXPECT_EQ(ScriptedRun::find(result, "TntRichEdit1")["text"].toString(),
+              QString::fromUtf8(fill.pupilText));
+    EXPECT_EQ(ScriptedRun::find(result, "TntRichEdit2")["text"].toString(),
+              QString::fromUtf8("Үдэр бүри би һургуулида ошоноб. Хүбүүн зөөлэн хилээмэн эдинэ."));
+    // The two long phrases break their line; how the label keeps the break
+    // does not matter here.
+    const auto oneLine = [](QString text) { return text.remove('\r').remove('\n'); };
+    const QString verdict = oneLine(ScriptedRun::find(result, "StaticText1")["text"].toString());
+    QStringList phrases = phrasesFor(fill.grade);
+    for (QString& phrase : phrases)
+        phrase = oneLine(phrase);
+    EXPECT_TRUE(phrases.contains(verdict))
+        << "a grade " << fill.grade << " with the verdict " << verdict.toStdString();
+
+    EXPECT_EQ(registerField(run, "e1"), QStringLiteral("t1^/1;%1^").arg(fill.grade));
+    EXPECT_EQ(registerField(run, "c1"), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CourseE2E, WrongLettersE2E,
+    ::testing::Values(WrongFill{"OneWrong",
+                                {"Ү", "һ", "ү", "ү"},
+                                "Үдэр бүри би һургуулида ошоноб. Хүбүүн зүөлэн хилээмэн эдинэ.",
+                                4},
+                      WrongFill{"TwoWrong",
+                                {"Ү", "ө", "ү", "ү"},
+                                "Үдэр бүри би өургуулида ошоноб. Хүбүүн зүөлэн хилээмэн эдинэ.",
+                                3},
+                      WrongFill{"ThreeWrong",
+                                {"Ү", "ө", "ө", "ү"},
+                                "Үдэр бүри би өургуулида ошоноб. Хөбүүн зүөлэн хилээмэн эдинэ.",
+                                2}),
+    [](const ::testing::TestParamInfo<WrongFill>& param) { return std::string(param.param.name); });
+
+// Topic 1's control test: three gap-text items of five one-letter gaps. The
+// first filled right (5), the others with one wrong word each (4/5 = 0.8 →
+// 4); the average 13/3 rounds to 4, "Һайн".
+TEST(CourseE2E, ControlTestOfFiveFourFourSumsUpToFour) {
+    ScriptedRun run;
+    const QString script =
+        openFirstTopic() +
+        QStringLiteral("%1\nwait 300\n%2\nwait 300\n").arg(kFirstExercise, kControlTab) +
+        QStringLiteral("dump first.json\n") + fillAndCheck({"Һ", "ү", "һ", "ө", "һ"}) +
+        QStringLiteral("dump item1.json\n%1\nwait 300\n").arg(kResultOk) +
+        fillAndCheck({"Ү", "ү", "һ", "ө", "ө"}) +
+        QStringLiteral("dump item2.json\n%1\nwait 300\n").arg(kResultOk) +
+        fillAndCheck({"Һ", "ө", "һ", "ү", "ө"}) +
+        QStringLiteral("dump item3.json\n%1\nwait 400\ndump summary.json\nquit\n").arg(kResultOk);
+    ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
+
+    const QJsonArray first = run.dump("first.json");
+    EXPECT_EQ(ScriptedRun::find(first, "ControlTab")["picture"].toString(),
+              "./images/1part/grammar/ctrl_header1_1.bmp");
+    EXPECT_EQ(ScriptedRun::find(first, "Task12Editor")["text"].toString(),
+              QString::fromUtf8("*ара, *дэр, *үн, з*өлэн, *айн."));
+
+    // Control items are judged only right ("Зүб", grades 4 and 5) or wrong.
+    for (const char* item : {"item1.json", "item2.json", "item3.json"}) {
+        EXPECT_EQ(ScriptedRun::find(run.dump(item), "StaticText1")["text"].toString(),
+                  QString::fromUtf8("Зүб"))
+            << item;
+    }
+    EXPECT_EQ(ScriptedRun::find(run.dump("item2.json"), "TntRichEdit1")["text"].toString(),
+              QString::fromUtf8("Үхэр, дүү, һургуули, мөнгэн, өгэ."));
+
+    const QJsonArray summary = run.dump("summary.json");
+    EXPECT_EQ(ScriptedRun::find(summary, "StaticText1")["text"].toString(),
+              QString::fromUtf8("Һайн"));
+    EXPECT_EQ(ScriptedRun::find(summary, "gradePicture")["picture"].toString(),
+              "./images/viewres/4.bmp");
+    EXPECT_EQ(ScriptedRun::find(summary, "TntRichEdit1")["text"].toString(), QString());
+
+    EXPECT_EQ(registerField(run, "c1"), QStringLiteral("t1^/1;5/2;4/3;4^"));
+    EXPECT_EQ(registerField(run, "e1"), QString());
 }
 
 }  // namespace
