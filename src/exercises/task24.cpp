@@ -1,0 +1,189 @@
+#include "exercises/task24.h"
+
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include "exercises/instructionpanel.h"
+
+namespace tavolin {
+
+namespace {
+
+constexpr int kPanelTop = 100;
+constexpr int kPanelCap = 200;
+constexpr int kLeft = 70;
+constexpr int kWidth = 660;
+constexpr int kListGap = 10;
+constexpr int kListBottom = 500;
+
+const QString kDatabaseMessage = QStringLiteral("Database not accessable");
+const QString kFullMessage = QStringLiteral(
+    "Можно выделить не больше 30 слов. Чтобы выделить другое слово, уберите лишнее: "
+    "дважды щёлкните по нему в списке.");
+
+// Where the Vars text begins in the panel: after the Task text, whose first
+// "&" the panel does not show.
+int textStart(const QString& task, int panelLength) {
+    const QString text = editorText(task);
+    const int start = int(text.size()) - (text.contains(QLatin1Char('&')) ? 1 : 0);
+    return std::clamp(start, 0, panelLength);
+}
+
+}  // namespace
+
+TTask24::~TTask24() {
+    delete list_.data();
+}
+
+void TTask24::Build(const ExerciseRecord& record) {
+    Release();
+    record_ = record;
+    if (!record.canRead(QStringLiteral("Task"))) host().showMessage(kDatabaseMessage);
+    if (!record.canRead(QStringLiteral("Vars"))) host().showMessage(kDatabaseMessage);
+    QTextEdit* panel = host().instructionPanel();
+    const int panelHeight =
+        loadInstructionPanel(panel, record.Task + record.Vars, InstructionStyle{},
+                             PanelLayout{kPanelTop, true, kPanelCap});
+    selectableStart_ = textStart(record.Task, int(panel->toPlainText().size()));
+    panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    watched_ = panel->viewport();
+    watched_->setCursor(Qt::ArrowCursor);
+    watched_->installEventFilter(this);
+    createList(kPanelTop + panelHeight + kListGap);
+    built_ = true;
+    panel->setFocus();
+}
+
+void TTask24::createList(int top) {
+    list_ = new QListWidget(host().canvas());
+    list_->setObjectName(QStringLiteral("Task24List"));
+    list_->setGeometry(kLeft, top, kWidth, std::max(0, kListBottom - top));
+    list_->setFont(exerciseFont());
+    QObject::connect(list_, &QListWidget::itemPressed, this,
+                     [this](QListWidgetItem* item) { clickItem(list_->row(item)); });
+    QObject::connect(list_, &QListWidget::itemDoubleClicked, this,
+                     [this](QListWidgetItem* item) { doubleClickItem(list_->row(item)); });
+    list_->show();
+}
+
+bool TTask24::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != watched_.data() || !built_) return false;
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    if (!press && !release) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return false;
+    QTextEdit* panel = host().instructionPanel();
+    const int at = panel->cursorForPosition(mouse->position().toPoint()).position();
+    const bool onText = at >= selectableStart_;
+    if (press) {
+        pressedOnText_ = onText;
+        return false;
+    }
+    const QTextCursor cursor = panel->textCursor();
+    if (pressedOnText_ && onText && cursor.hasSelection())
+        selectRange(cursor.selectionStart(), cursor.selectionEnd() - 1);
+    pressedOnText_ = false;
+    return false;
+}
+
+void TTask24::selectRange(int first, int last) {
+    if (!built_) return;
+    const QString text = host().instructionPanel()->toPlainText();
+    const std::optional<WordInf> selection = SelectionText::select(text, first, last);
+    if (!selection) return;
+    switch (selections_.add(*selection)) {
+        case SelectionText::Added::Duplicate:
+            return;
+        case SelectionText::Added::Full:
+            releasePanelSelection();
+            host().showMessage(kFullMessage);
+            return;
+        case SelectionText::Added::Added:
+            break;
+    }
+    list_->addItem(selection->text);
+    list_->setCurrentRow(list_->count() - 1);
+    if (current_ > 0) showSelection(current_, false);
+    current_ = selections_.count();
+    showSelection(current_, true);
+    releasePanelSelection();
+}
+
+void TTask24::clickItem(int index) {
+    if (!built_ || index < 0 || index >= selections_.count()) return;
+    if (current_ > 0) showSelection(current_, false);
+    current_ = index + 1;
+    showSelection(current_, true);
+}
+
+void TTask24::doubleClickItem(int index) {
+    if (!built_ || index < 0 || index >= selections_.count()) return;
+    if (current_ > 0) showSelection(current_, false);
+    selections_.remove(index);
+    delete list_->takeItem(index);
+    current_ = selections_.count();
+    if (current_ > 0) {
+        list_->setCurrentRow(current_ - 1);
+        showSelection(current_, true);
+    }
+}
+
+// Bold underlined blue while current, regular black otherwise.
+void TTask24::showSelection(int number, bool current) {
+    const WordInf& selection = selections_.selections()[number - 1];
+    QTextCursor cursor(host().instructionPanel()->document());
+    cursor.setPosition(selection.start);
+    cursor.setPosition(selection.start + int(selection.text.size()), QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    format.setFontWeight(current ? QFont::Bold : QFont::Normal);
+    format.setFontUnderline(current);
+    format.setForeground(current ? markColour() : QColor(Qt::black));
+    cursor.mergeCharFormat(format);
+}
+
+void TTask24::releasePanelSelection() {
+    QTextEdit* panel = host().instructionPanel();
+    QTextCursor cursor = panel->textCursor();
+    cursor.clearSelection();
+    panel->setTextCursor(cursor);
+}
+
+int TTask24::GetScore() {
+    if (!built_) return 2;
+    if (!record_.canRead(QStringLiteral("Answear"))) host().showMessage(kDatabaseMessage);
+    const SelectionText::Result result =
+        SelectionText::grade(selections_.selections(), record_.Answear);
+    host().showResult(result.pupil, result.key, result.grade);
+    return result.grade;
+}
+
+void TTask24::Release() {
+    built_ = false;
+    selections_.clear();
+    current_ = 0;
+    selectableStart_ = 0;
+    pressedOnText_ = false;
+    if (watched_) {
+        watched_->removeEventFilter(this);
+        watched_->unsetCursor();
+    }
+    watched_ = nullptr;
+    delete list_.data();
+    record_ = ExerciseRecord();
+    resetInstructionPanel(host().instructionPanel());
+}
+
+void TTask24::HideAll() {
+    host().instructionPanel()->hide();
+    if (list_) list_->hide();
+}
+
+void TTask24::ShowAll() {
+    host().instructionPanel()->show();
+    if (list_) list_->show();
+}
+
+}  // namespace tavolin

@@ -1,0 +1,117 @@
+// Every table and text selection exercise of the sample course, built from
+// the store the build writes, must be solvable: filling in or selecting
+// exactly its key gives grade 5.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTableWidget>
+
+#include "exercises/exerciserecord.h"
+#include "exercises/fakehost.h"
+#include "exercises/instructionpanel.h"
+#include "exercises/selectiontext.h"
+#include "exercises/tabletask.h"
+#include "exercises/task13.h"
+#include "exercises/task24.h"
+#include "platform/tabledataset.h"
+
+using namespace tavolin;
+using testutil::FakeHost;
+
+namespace {
+
+QString sampleStore() {
+    return QFileInfo(QCoreApplication::applicationDirPath() + "/../tavolin/data/ex")
+        .absoluteFilePath();
+}
+
+QList<ExerciseRecord> recordsOfType(int exType) {
+    QList<ExerciseRecord> records;
+    for (int part = 1; part <= 4; ++part) {
+        TableDataset table;
+        if (!table.open(sampleStore(), QStringLiteral("ex%1").arg(part))) continue;
+        for (bool more = table.first(); more && !table.eof(); more = table.next()) {
+            const ExerciseRecord record = ExerciseRecord::read(table);
+            if (record.exType == exType) records.append(record);
+        }
+    }
+    return records;
+}
+
+QString describe(const ExerciseRecord& record) {
+    return QStringLiteral("theme %1, Num %2: %3")
+        .arg(record.theme)
+        .arg(record.Num)
+        .arg(record.Task);
+}
+
+// The panel position of the `n`th free-standing occurrence of `fragment`.
+int occurrenceStart(const QString& text, const QString& fragment, int n) {
+    for (qsizetype at = text.indexOf(fragment); at >= 0; at = text.indexOf(fragment, at + 1))
+        if (SelectionText::occurrence(text, fragment, int(at)) == n) return int(at);
+    return -1;
+}
+
+class SampleCourseExercises : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!QFileInfo::exists(sampleStore()))
+            GTEST_SKIP() << "the sample course is not built: " << sampleStore().toStdString();
+    }
+    FakeHost host_;
+};
+
+}  // namespace
+
+TEST_F(SampleCourseExercises, EveryTableIsSolvedByItsKey) {
+    const QList<ExerciseRecord> records = recordsOfType(3);
+    ASSERT_GE(records.size(), 2);
+    TTask13 task(host_);
+    for (const ExerciseRecord& record : records) {
+        SCOPED_TRACE(describe(record).toStdString());
+        EXPECT_TRUE(record.unreadable.isEmpty());
+        task.Build(record);
+        const TableTask table(record.Vars);
+        ASSERT_GT(table.rowCount(), 0);
+        ASSERT_GT(table.columnCount(), 0);
+        EXPECT_EQ(record.Score, table.rowCount() * table.columnCount());
+        for (int r = 1; r <= table.rowCount(); ++r) {
+            for (int j = 1; j <= table.columnCount(); ++j) {
+                QString entry;
+                ASSERT_TRUE(TableTask::keyEntry(record.Answear, table.entryNumber(r, j), &entry));
+                task.grid()->setItem(r, j, new QTableWidgetItem(entry));
+            }
+        }
+        EXPECT_EQ(task.GetScore(), 5);
+        task.Release();
+    }
+    EXPECT_TRUE(host_.messages.isEmpty()) << host_.messages.join('\n').toStdString();
+}
+
+TEST_F(SampleCourseExercises, EverySelectionIsSolvedByItsKey) {
+    const QList<ExerciseRecord> records = recordsOfType(6);
+    ASSERT_GE(records.size(), 2);
+    TTask24 task(host_);
+    for (const ExerciseRecord& record : records) {
+        SCOPED_TRACE(describe(record).toStdString());
+        EXPECT_TRUE(record.unreadable.isEmpty());
+        task.Build(record);
+        const QString text = host_.instructionPanel()->toPlainText();
+        const QStringList entries = SelectionText::keyEntries(record.Answear);
+        ASSERT_FALSE(entries.isEmpty());
+        ASSERT_LE(entries.size(), SelectionText::kCapacity);
+        for (const QString& entry : entries) {
+            const qsizetype star = entry.indexOf('*');
+            const QString fragment = star < 0 ? entry : entry.left(star);
+            const int n = star < 0 ? 1 : entry.mid(star + 1).toInt();
+            const int start = occurrenceStart(text, fragment, n);
+            ASSERT_GE(start, task.selectableStart()) << entry.toStdString();
+            task.selectRange(start, start + int(fragment.size()) - 1);
+        }
+        EXPECT_EQ(task.selections().size(), entries.size());
+        EXPECT_EQ(task.GetScore(), 5);
+        task.Release();
+    }
+    EXPECT_TRUE(host_.messages.isEmpty()) << host_.messages.join('\n').toStdString();
+}
