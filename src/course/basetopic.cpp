@@ -18,6 +18,7 @@
 #include "course/coursetaskhost.h"
 #include "course/gramtoli.h"
 #include "course/resultdialog.h"
+#include "course/statistics.h"
 #include "exercises/basetask.h"
 #include "exercises/controlsummary.h"
 #include "exercises/exerciserecord.h"
@@ -181,8 +182,10 @@ void BaseTopic::createBottomButtons() {
             [this] { ShowHelp(QString::fromLatin1(TopicState::helpPage(state_.mode()))); });
     ContentsButton =
         button("ContentsButton", {473, 560, 32, 33}, QStringLiteral("Гаршагта шэлжэхэ"));
-    connect(ContentsButton, &ActivePicture::released, this,
-            [this] { handle(TopicEvent::ContentsButton); });
+    connect(ContentsButton, &ActivePicture::released, this, [this] {
+        if (statistics_) return statistics_->backToList();
+        handle(TopicEvent::ContentsButton);
+    });
     PrevButton = button("PrevButton", {400, 562, 31, 31}, QStringLiteral("Хойшоо"));
     connect(PrevButton, &ActivePicture::released, this,
             [this] { handle(TopicEvent::PreviousButton); });
@@ -298,14 +301,10 @@ TopicContext BaseTopic::context() const {
 }
 
 bool BaseTopic::refuseUnavailable(const TopicStep& step) {
-    // The dictations and the statistics have their own screens, which this
-    // window does not hold yet: the pupil is told and nothing changes.
+    // The dictations have their own screen, which this window does not hold
+    // yet: the pupil is told and nothing changes.
     if (step.actions.contains(TopicAction::PlayDictation)) {
         ShowMsgWnd(QStringLiteral("Диктантнууд удахгүй бэлэн болохо."), kAttention, 1);
-        return true;
-    }
-    if (step.actions.contains(TopicAction::OpenStatistics)) {
-        ShowMsgWnd(QStringLiteral("Статистика удахгүй бэлэн болохо."), kAttention, 1);
         return true;
     }
     return false;
@@ -330,11 +329,15 @@ void BaseTopic::perform(TopicAction action, TopicEvent event, int chosen, int fr
         case TopicAction::ReleaseExercise:
             releaseExercise();
             break;
-        case TopicAction::EndDictation:
         case TopicAction::DestroyStatistics:
+            destroyStatistics();
+            break;
+        case TopicAction::OpenStatistics:
+            openStatistics(fromPage);
+            break;
+        case TopicAction::EndDictation:
         case TopicAction::PlayDictation:
         case TopicAction::CheckDictation:
-        case TopicAction::OpenStatistics:
             break;  // screens of their own
         case TopicAction::BackToDictationList:
             ItemList->show();
@@ -677,6 +680,41 @@ bool BaseTopic::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return ScreenObject::eventFilter(watched, event);
+}
+
+// ---- Statistics -------------------------------------------------------------
+
+// The next and previous buttons show their statistics looks and do nothing
+// (the state machine ignores them in this mode) until the page is closed.
+void BaseTopic::openStatistics(int fromPage) {
+    form_->Image1->load(StatisticsModel::listBackground(SubPart));
+    // The tree is hidden from the practice page too: it may be rolled over it.
+    for (QWidget* w :
+         {static_cast<QWidget*>(ItemList), static_cast<QWidget*>(RollButton),
+          static_cast<QWidget*>(CheckButton), static_cast<QWidget*>(PlayButton),
+          static_cast<QWidget*>(form_->RichEdit1), static_cast<QWidget*>(form_->TreeView1),
+          static_cast<QWidget*>(form_->spSkinScrollBar1),
+          static_cast<QWidget*>(form_->spSkinScrollBar2), static_cast<QWidget*>(form_->webBrowser)})
+        w->hide();
+    hidePracticeTabs();
+    if (fromPage == 1) {
+        clearLabels();
+        hideSubPartPanel();
+    }
+    reloadPictures();
+    NextButton->setLooks(picture(QStringLiteral("next3_%1_2.bmp").arg(SubPart)), {});
+    PrevButton->setLooks(picture(QStringLiteral("prev3_%1_2.bmp").arg(SubPart)), {});
+    CloseButton->move(730, 56);
+    CloseButton->show();
+    CloseButton->raise();
+    statistics_ = std::make_unique<TStatist>(form_, SubPart, SectionLabel);
+    classroom::reportScreen(classroom::subPartScreen(SubPart, SubPartPage::Statistics));
+}
+
+void BaseTopic::destroyStatistics() {
+    statistics_.reset();
+    runTopic_ = -1;  // the exercise store was reopened unfiltered
+    SectionLabel->show();
 }
 
 void BaseTopic::leaveCourse() {

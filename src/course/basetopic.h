@@ -25,6 +25,7 @@ class BaseTask;
 class Picture;
 class PictureButton;
 class TaskHost;
+class TStatist;
 
 // Makes the exercise object of a type, or null for a type without one.
 using TaskFactory = std::function<std::unique_ptr<BaseTask>(int exType, TaskHost& host)>;
@@ -50,6 +51,7 @@ class BaseTopic : public ScreenObject {
     bool rolled() const { return state_.rolled(); }
     int exerciseIndex() const { return ExerciseIndex; }
     int controlAverage() const { return ControlAverage; }
+    TStatist* statistics() const { return statistics_.get(); }
 
     // Part of the run, public for the tests.
     bool StartItem();
@@ -124,6 +126,8 @@ class BaseTopic : public ScreenObject {
     void releaseExercise();
     void startChosenItem(TopicEvent event, int chosen, int fromPage);
     void summarizeControl();
+    void openStatistics(int fromPage);
+    void destroyStatistics();
     void leaveCourse();
     void panelLabelReleased(int subPart, QLabel* label, QPoint pos);
     void toggleSubPartPanel();
@@ -152,6 +156,7 @@ class BaseTopic : public ScreenObject {
     bool tablesTabActive_ = true;
     Tab activeTab_ = Tab::None;
     QString lastSummarySound_;
+    std::unique_ptr<TStatist> statistics_;  // while in the statistics mode
 
     PictureButton* ExitButton = nullptr;
     PictureButton* HomeButton = nullptr;

@@ -1,0 +1,123 @@
+// The statistics of a sub-part driven through the real program: a pupil
+// solves the first exercise of the first phonetics topic, opens the
+// statistics and finds the topic marked and the exercise's grade on its bar.
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "e2e/scriptedrun.h"
+
+using tavolin::e2e::ScriptedRun;
+
+namespace {
+
+const char* kSignInArea = "click 600 450";
+const char* kRegisterButton = "click 449 328";
+const char* kLoginEdit = "click 460 260";
+const char* kPasswordEdit = "click 460 293";
+const char* kConfirmationEdit = "click 460 329";
+const char* kOkRegistering = "click 341 373";
+const char* kOkSigningIn = "click 341 326";
+const char* kMessageOk = "click 400 332";
+const char* kGrammarPart = "click 668 175";
+const char* kPhonetics = "click 335 145";
+const char* kFirstSection = "dclick 200 99";
+const char* kFirstTopic = "dclick 220 116";
+const char* kFirstExercise = "dclick 300 385";
+const char* kFirstGap = "click 75 146";
+const char* kCheckButton = "click 654 70";
+const char* kResultOk = "click 537 436";
+const char* kStatisticsButton = "click 739 572";
+const char* kFirstListLine = "dclick 300 110";
+const char* kContentsButton = "click 489 576";
+const char* kCloseButton = "click 742 68";
+
+QString signInAndOpenFirstTopic() {
+    return QStringLiteral(
+               "%1\nwait 100\n%2\n%3\ntype aryuna\n%4\ntype pw-3\n%5\ntype pw-3\n%6\nwait 200\n"
+               "%7\nwait 100\n%8\nwait 300\n%9\nwait 200\n%10\nwait 300\n%11\nwait 200\n"
+               "%12\nwait 300\n")
+        .arg(kSignInArea, kRegisterButton, kLoginEdit, kPasswordEdit, kConfirmationEdit,
+             kOkRegistering, kMessageOk, kOkSigningIn, kGrammarPart, kPhonetics, kFirstSection)
+        .arg(kFirstTopic);
+}
+
+// The first exercise of topic 1 solved right: its four letter gaps.
+QString solveFirstExercise() {
+    return QStringLiteral(
+               "%1\nwait 300\n%2\nwait 100\ntype Ү\nkey Space\ntype һ\nkey Space\ntype ү\n"
+               "key Space\ntype ө\nwait 100\n%3\nwait 300\n%4\nwait 300\n")
+        .arg(kFirstExercise, kFirstGap, kCheckButton, kResultOk);
+}
+
+QString pictureOf(const QJsonArray& widgets, const QString& name) {
+    return ScriptedRun::find(widgets, name)["picture"].toString();
+}
+
+TEST(StatisticsE2E, SolvedExerciseShowsItsGradeInTheTopicsDetail) {
+    ScriptedRun run;
+    const QString script =
+        signInAndOpenFirstTopic() + solveFirstExercise() +
+        QStringLiteral(
+            "%1\nwait 300\ndump list.json\n%2\nwait 300\ndump detail.json\n"
+            "%3\nwait 200\ndump back.json\n%4\nwait 300\ndump closed.json\nquit\n")
+            .arg(kStatisticsButton, kFirstListLine, kContentsButton, kCloseButton);
+    ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
+
+    const QJsonArray list = run.dump("list.json");
+    EXPECT_FALSE(ScriptedRun::find(list, "TopicList").isEmpty());
+    EXPECT_EQ(pictureOf(list, "Image1"), "./images/stat/start2_1.bmp");
+    EXPECT_TRUE(ScriptedRun::find(list, "RichEdit1").isEmpty());  // the exercise was left
+    EXPECT_EQ(pictureOf(list, "NextButton"), "./images/1part/grammar/next3_1_2.bmp");
+
+    const QJsonArray detail = run.dump("detail.json");
+    EXPECT_EQ(pictureOf(detail, "Image1"), "./images/stat/start1_1.bmp");
+    EXPECT_EQ(pictureOf(detail, "ExerciseBar1"), "./images/stat/col5.bmp");
+    EXPECT_EQ(pictureOf(detail, "ExerciseBar2"), "./images/stat/col0.bmp");
+    EXPECT_EQ(pictureOf(detail, "AverageImage"), "./images/stat/s5.bmp");
+    EXPECT_EQ(ScriptedRun::find(detail, "SectionLabel")["text"].toString(),
+              QString::fromUtf8("Буряад үсэгүүд: ү, һ, ө"));
+    EXPECT_TRUE(ScriptedRun::find(detail, "TopicList").isEmpty());
+
+    const QJsonArray back = run.dump("back.json");
+    EXPECT_FALSE(ScriptedRun::find(back, "TopicList").isEmpty());
+    EXPECT_TRUE(ScriptedRun::find(back, "ExerciseBar1").isEmpty());
+
+    const QJsonArray closed = run.dump("closed.json");
+    EXPECT_TRUE(ScriptedRun::find(closed, "TopicList").isEmpty());
+    EXPECT_EQ(pictureOf(closed, "NextButton"), "./images/1part/grammar/next0_1_1.bmp");
+}
+
+TEST(StatisticsE2E, FromTheTreePageWithoutResultsEveryBarIsNotDone) {
+    ScriptedRun run;
+    const QString script = signInAndOpenFirstTopic() +
+                           QStringLiteral(
+                               "%1\nwait 300\ndump list.json\n%2\nwait 300\ndump detail.json\n"
+                               "%3\nwait 300\ndump closed.json\nquit\n")
+                               .arg(kStatisticsButton, kFirstListLine, kCloseButton);
+    ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
+
+    const QJsonArray list = run.dump("list.json");
+    EXPECT_TRUE(ScriptedRun::find(list, "TreeView1").isEmpty());
+    EXPECT_TRUE(ScriptedRun::find(list, "webBrowser").isEmpty());
+    EXPECT_TRUE(ScriptedRun::find(list, "TopicLabel")["text"].toString().isEmpty());
+    EXPECT_EQ(ScriptedRun::find(list, "spSkinScrollBar1")["x"].toInt(), 650);
+
+    const QJsonArray detail = run.dump("detail.json");
+    EXPECT_EQ(pictureOf(detail, "ExerciseBar1"), "./images/stat/col0.bmp");
+    EXPECT_TRUE(pictureOf(detail, "AverageImage").isEmpty());
+    for (const QJsonValue& w : detail) {
+        if (w["name"].toString().startsWith("DictationMark")) {
+            EXPECT_EQ(w["picture"].toString(), "./images/stat/c0.bmp");
+        }
+    }
+
+    // Closing goes back to the tree with the topic open, its bar at the tree.
+    const QJsonArray closed = run.dump("closed.json");
+    EXPECT_TRUE(ScriptedRun::find(closed, "TopicList").isEmpty());
+    EXPECT_EQ(ScriptedRun::find(closed, "TopicLabel")["text"].toString(),
+              QString::fromUtf8("Буряад үсэгүүд"));
+}
+
+}  // namespace
