@@ -1,0 +1,161 @@
+#include "exercises/task27.h"
+
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include "exercises/instructionpanel.h"
+#include "exercises/selectiontext.h"
+
+namespace tavolin {
+
+namespace {
+
+constexpr int kPanelTop = 100;
+constexpr int kPanelCap = 200;
+constexpr int kLeft = 70;
+constexpr int kWidth = 660;
+constexpr int kListGap = 10;
+constexpr int kListBottom = 500;
+
+const QString kDatabaseMessage = QStringLiteral("Database not accessable");
+const QString kFullMessage = QStringLiteral(
+    "Можно составить не больше 30 пар. Чтобы составить другую пару, уберите лишнюю: "
+    "дважды щёлкните по ней в списке.");
+const QString kItemIndent = QStringLiteral("        ");
+
+// Where the Vars text begins in the panel: after the Task text, whose first
+// "&" the panel does not show.
+int textStart(const QString& task, int panelLength) {
+    const QString text = editorText(task);
+    const int start = int(text.size()) - (text.contains(QLatin1Char('&')) ? 1 : 0);
+    return std::clamp(start, 0, panelLength);
+}
+
+}  // namespace
+
+TTask27::~TTask27() {
+    delete list_.data();
+}
+
+void TTask27::Build(const ExerciseRecord& record) {
+    Release();
+    record_ = record;
+    if (!record.canRead(QStringLiteral("Task")) || !record.canRead(QStringLiteral("Vars")))
+        host().showMessage(kDatabaseMessage);
+    QTextEdit* panel = host().instructionPanel();
+    const int panelHeight =
+        loadInstructionPanel(panel, record.Task + record.Vars, InstructionStyle{},
+                             PanelLayout{kPanelTop, true, kPanelCap});
+    selectableStart_ = textStart(record.Task, int(panel->toPlainText().size()));
+    panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    watched_ = panel->viewport();
+    watched_->setCursor(Qt::ArrowCursor);
+    watched_->installEventFilter(this);
+    createList(kPanelTop + panelHeight + kListGap);
+    built_ = true;
+    panel->setFocus();
+}
+
+void TTask27::createList(int top) {
+    list_ = new QListWidget(host().canvas());
+    list_->setObjectName(QStringLiteral("Task27List"));
+    list_->setGeometry(kLeft, top, kWidth, std::max(0, kListBottom - top));
+    list_->setFont(exerciseFont());
+    QObject::connect(list_, &QListWidget::itemDoubleClicked, this,
+                     [this](QListWidgetItem* item) { doubleClickItem(list_->row(item)); });
+    list_->show();
+}
+
+bool TTask27::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != watched_.data() || !built_) return false;
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    if (!press && !release) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return false;
+    QTextEdit* panel = host().instructionPanel();
+    const int at = panel->cursorForPosition(mouse->position().toPoint()).position();
+    const bool onText = at >= selectableStart_;
+    if (press) {
+        pressedOnText_ = onText;
+        return false;
+    }
+    const QTextCursor cursor = panel->textCursor();
+    if (pressedOnText_ && onText && cursor.hasSelection())
+        selectRange(cursor.selectionStart(), cursor.selectionEnd() - 1);
+    pressedOnText_ = false;
+    return false;
+}
+
+void TTask27::selectRange(int first, int last) {
+    if (!built_) return;
+    const QString text = host().instructionPanel()->toPlainText();
+    const std::optional<WordInf> selection = SelectionText::snap(text, first, last);
+    if (!selection || selection->start < selectableStart_) return;
+    releasePanelSelection();
+    switch (pairs_.add(selection->text)) {
+        case PairSelection::Added::Started:
+            list_->addItem(kItemIndent + selection->text + QStringLiteral(" - "));
+            break;
+        case PairSelection::Added::Completed:
+            list_->item(list_->count() - 1)
+                ->setText(kItemIndent + PairSelection::pairLine(pairs_.pairs().last()));
+            break;
+        case PairSelection::Added::Duplicate:
+            delete list_->takeItem(list_->count() - 1);
+            break;
+        case PairSelection::Added::Full:
+            host().showMessage(kFullMessage);
+            break;
+    }
+}
+
+void TTask27::doubleClickItem(int index) {
+    if (!built_ || index < 0 || index >= pairs_.count()) return;
+    pairs_.remove(index);
+    delete list_->takeItem(index);
+}
+
+void TTask27::releasePanelSelection() {
+    QTextEdit* panel = host().instructionPanel();
+    QTextCursor cursor = panel->textCursor();
+    cursor.clearSelection();
+    panel->setTextCursor(cursor);
+}
+
+int TTask27::GetScore() {
+    if (!built_) return 2;
+    if (!record_.canRead(QStringLiteral("Answear"))) host().showMessage(kDatabaseMessage);
+    const PairSelection::Result result = PairSelection::grade(pairs_.pairs(), record_.Answear);
+    host().showResult(result.pupil, result.key, result.grade);
+    return result.grade;
+}
+
+void TTask27::Release() {
+    built_ = false;
+    pairs_.clear();
+    selectableStart_ = 0;
+    pressedOnText_ = false;
+    if (watched_) {
+        watched_->removeEventFilter(this);
+        watched_->unsetCursor();
+    }
+    watched_ = nullptr;
+    delete list_.data();
+    record_ = ExerciseRecord();
+    resetInstructionPanel(host().instructionPanel());
+}
+
+void TTask27::HideAll() {
+    host().instructionPanel()->hide();
+    if (list_) list_->hide();
+}
+
+void TTask27::ShowAll() {
+    host().instructionPanel()->show();
+    if (list_) list_->show();
+}
+
+}  // namespace tavolin
