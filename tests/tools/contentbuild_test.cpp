@@ -72,8 +72,8 @@ class SampleCourse : public ::testing::Test {
         out_ = new TempFolder;
         ContentBuilder builder(BuildOptions{contentDir(), out_->path(), true});
         built_ = new QList<BuiltFile>(builder.build());
-        pictures_ = new QList<PictureSpec>(builder.readPictures());
-        sounds_ = new QList<SoundSpec>(builder.readSounds());
+        pictures_ = new QList<PictureDesc>(builder.readPictures());
+        sounds_ = new QList<SoundDesc>(builder.readSounds());
     }
     static void TearDownTestSuite() {
         delete built_;
@@ -85,30 +85,30 @@ class SampleCourse : public ::testing::Test {
 
     static TempFolder* out_;
     static QList<BuiltFile>* built_;
-    static QList<PictureSpec>* pictures_;
-    static QList<SoundSpec>* sounds_;
+    static QList<PictureDesc>* pictures_;
+    static QList<SoundDesc>* sounds_;
 };
 
 TempFolder* SampleCourse::out_ = nullptr;
 QList<BuiltFile>* SampleCourse::built_ = nullptr;
-QList<PictureSpec>* SampleCourse::pictures_ = nullptr;
-QList<SoundSpec>* SampleCourse::sounds_ = nullptr;
+QList<PictureDesc>* SampleCourse::pictures_ = nullptr;
+QList<SoundDesc>* SampleCourse::sounds_ = nullptr;
 
 TEST_F(SampleCourse, EveryListedPictureIsReadableAtItsDeclaredSizeAndFormat) {
     ASSERT_FALSE(pictures_->isEmpty());
-    for (const PictureSpec& spec : *pictures_) {
-        const QString file = out_->path() + "/" + spec.path;
+    for (const PictureDesc& desc : *pictures_) {
+        const QString file = out_->path() + "/" + desc.path;
         QImageReader reader(file);
         reader.setDecideFormatFromContent(true);
         const QImage image = reader.read();
         ASSERT_FALSE(image.isNull())
-            << spec.path.toStdString() << ": " << reader.errorString().toStdString();
-        EXPECT_EQ(image.size(), spec.size) << spec.path.toStdString();
+            << desc.path.toStdString() << ": " << reader.errorString().toStdString();
+        EXPECT_EQ(image.size(), desc.size) << desc.path.toStdString();
         // the content, not only the name, must be of the named format
         const std::string expected =
-            spec.path.endsWith(".jpg") ? "jpeg" : QFileInfo(spec.path).suffix().toStdString();
+            desc.path.endsWith(".jpg") ? "jpeg" : QFileInfo(desc.path).suffix().toStdString();
         EXPECT_EQ(QImageReader::imageFormat(file).toStdString(), expected)
-            << spec.path.toStdString();
+            << desc.path.toStdString();
     }
 }
 
@@ -168,18 +168,18 @@ TEST_F(SampleCourse, StartScreenIsAColourfulPictureNotAFill) {
 
 TEST_F(SampleCourse, SoundsAreReadableWithTheirDeclaredLength) {
     ASSERT_FALSE(sounds_->isEmpty());
-    for (const SoundSpec& spec : *sounds_) {
+    for (const SoundDesc& desc : *sounds_) {
         QString error;
-        const auto info = probeAudio(out_->path() + "/" + spec.path, &error);
+        const auto info = probeAudio(out_->path() + "/" + desc.path, &error);
         ASSERT_TRUE(info) << error.toStdString();
-        EXPECT_GT(info->frames, 0) << spec.path.toStdString();
-        if (spec.seconds > 0) {
-            EXPECT_NEAR(info->seconds(), spec.seconds, spec.seconds * 0.1)
-                << spec.path.toStdString();
+        EXPECT_GT(info->frames, 0) << desc.path.toStdString();
+        if (desc.seconds > 0) {
+            EXPECT_NEAR(info->seconds(), desc.seconds, desc.seconds * 0.1)
+                << desc.path.toStdString();
         }
         const int major = info->format & SF_FORMAT_TYPEMASK;
-        EXPECT_EQ(major, spec.path.endsWith(".mp3") ? SF_FORMAT_MPEG : SF_FORMAT_WAV)
-            << spec.path.toStdString();
+        EXPECT_EQ(major, desc.path.endsWith(".mp3") ? SF_FORMAT_MPEG : SF_FORMAT_WAV)
+            << desc.path.toStdString();
     }
 }
 
@@ -199,10 +199,10 @@ TEST_F(SampleCourse, ReportsEveryFileItWrote) {
     for (const BuiltFile& file : *built_)
         reported.insert(file.path);
     QStringList expected{"help.chm", "data/usr"};  // the register is new in a fresh folder
-    for (const PictureSpec& spec : *pictures_)
-        expected.append(spec.path);
-    for (const SoundSpec& spec : *sounds_)
-        expected.append(spec.path);
+    for (const PictureDesc& desc : *pictures_)
+        expected.append(desc.path);
+    for (const SoundDesc& desc : *sounds_)
+        expected.append(desc.path);
     for (const PlannedFile& file : TextFiles::plan(contentDir()))
         expected.append(file.path);
     for (const QString& path : expected)

@@ -45,14 +45,12 @@ bool writeAudio(const Audio& audio, const QString& file, QString* error) {
     }
     SndFile out(sf_open(QFile::encodeName(file).constData(), SFM_WRITE, &info));
     if (!out) {
-        if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(file, sndError(nullptr));
+        if (error) *error = QStringLiteral("cannot write %1: %2").arg(file, sndError(nullptr));
         return false;
     }
     const auto count = static_cast<sf_count_t>(audio.samples.size());
     if (sf_writef_float(out.get(), audio.samples.data(), count) != count) {
-        if (error)
-            *error = QStringLiteral("writing %1 failed: %2").arg(file, sndError(out.get()));
+        if (error) *error = QStringLiteral("writing %1 failed: %2").arg(file, sndError(out.get()));
         return false;
     }
     return true;
@@ -62,8 +60,7 @@ std::optional<Audio> readAudio(const QString& file, QString* error) {
     SF_INFO info{};
     SndFile in(sf_open(QFile::encodeName(file).constData(), SFM_READ, &info));
     if (!in) {
-        if (error)
-            *error = QStringLiteral("cannot read %1: %2").arg(file, sndError(nullptr));
+        if (error) *error = QStringLiteral("cannot read %1: %2").arg(file, sndError(nullptr));
         return std::nullopt;
     }
     std::vector<float> frames(static_cast<size_t>(std::max<sf_count_t>(info.frames, 0)) *
@@ -85,8 +82,7 @@ std::optional<AudioInfo> probeAudio(const QString& file, QString* error) {
     SF_INFO info{};
     SndFile in(sf_open(QFile::encodeName(file).constData(), SFM_READ, &info));
     if (!in) {
-        if (error)
-            *error = QStringLiteral("cannot read %1: %2").arg(file, sndError(nullptr));
+        if (error) *error = QStringLiteral("cannot read %1: %2").arg(file, sndError(nullptr));
         return std::nullopt;
     }
     return AudioInfo{info.samplerate, info.channels, static_cast<long long>(info.frames),

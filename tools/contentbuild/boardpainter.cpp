@@ -79,12 +79,12 @@ void paintField(QPainter& p, const Element& e) {
 
 }  // namespace
 
-void paintElements(QImage& image, const PictureSpec& spec) {
-    if (spec.elements.isEmpty()) return;
+void paintElements(QImage& image, const PictureDesc& desc) {
+    if (desc.elements.isEmpty()) return;
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const Element& e : spec.elements) {
+    for (const Element& e : desc.elements) {
         switch (e.type) {
             case Element::Type::Box:
                 paintBox(p, e);
@@ -93,34 +93,34 @@ void paintElements(QImage& image, const PictureSpec& spec) {
                 paintField(p, e);
                 break;
             case Element::Type::Label: {
-                const QColor colour = e.colour.isValid() ? e.colour : spec.colour.darker(220);
+                const QColor colour = e.colour.isValid() ? e.colour : desc.colour.darker(220);
                 const bool light = qGray(colour.rgb()) > 160;
                 drawAligned(p, e.text, e.rect, e.align, e.textSize, colour,
                             light ? QColor(0, 0, 0, 150) : QColor(255, 255, 255, 170));
                 break;
             }
             case Element::Type::Mark:
-                draw::drawIcon(p, e.text, e.rect, spec.accent);
+                draw::drawIcon(p, e.text, e.rect, desc.accent);
                 break;
         }
     }
 }
 
-QImage paintBoard(const PictureSpec& spec) {
-    QImage image(spec.size, QImage::Format_ARGB32_Premultiplied);
-    const QRectF all(QPointF(0, 0), QSizeF(spec.size));
+QImage paintBoard(const PictureDesc& desc) {
+    QImage image(desc.size, QImage::Format_ARGB32_Premultiplied);
+    const QRectF all(QPointF(0, 0), QSizeF(desc.size));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fill(all.topLeft(), all.bottomRight());
-    fill.setColorAt(0, spec.colour.lighter(115));
-    fill.setColorAt(0.55, spec.colour);
-    fill.setColorAt(1, draw::mix(spec.colour, spec.accent, 0.55));
+    fill.setColorAt(0, desc.colour.lighter(115));
+    fill.setColorAt(0.55, desc.colour);
+    fill.setColorAt(1, draw::mix(desc.colour, desc.accent, 0.55));
     p.fillRect(all, fill);
     // soft bubbles of light, the same on every build
-    QRandomGenerator random(qHash(spec.path.toLower()));
+    QRandomGenerator random(qHash(desc.path.toLower()));
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 26; ++i) {
-        const QPointF at(random.bounded(spec.size.width()), random.bounded(spec.size.height()));
+        const QPointF at(random.bounded(desc.size.width()), random.bounded(desc.size.height()));
         const double r = 18 + random.bounded(70);
         QRadialGradient bubble(at, r);
         bubble.setColorAt(0, QColor(255, 255, 255, 40));
@@ -132,7 +132,7 @@ QImage paintBoard(const PictureSpec& spec) {
     // a stitched band of rhombi along the bottom edge, as on a felt rug
     const double band = std::min(14.0, all.height() * 0.04);
     p.fillRect(QRectF(0, all.bottom() - band - 4, all.width(), band + 4),
-               draw::withAlpha(spec.accent.darker(130), 120));
+               draw::withAlpha(desc.accent.darker(130), 120));
     for (double x = 8; x < all.width(); x += band * 1.6) {
         QPainterPath rhomb;
         const double cy = all.bottom() - band / 2 - 2;
@@ -143,12 +143,12 @@ QImage paintBoard(const PictureSpec& spec) {
         rhomb.closeSubpath();
         p.fillPath(rhomb, QColor(255, 255, 255, 150));
     }
-    if (!spec.title.isEmpty()) {
+    if (!desc.title.isEmpty()) {
         draw::TextStyle title;
         title.colour = Qt::white;
         title.shadow = QColor(0, 0, 0, 110);
-        title.pixelSize = spec.textSize;
-        draw::drawText(p, spec.title, QRectF(20, 14, all.width() - 40, all.height() * 0.12), title);
+        title.pixelSize = desc.textSize;
+        draw::drawText(p, desc.title, QRectF(20, 14, all.width() - 40, all.height() * 0.12), title);
     }
     return image;
 }
@@ -157,78 +157,78 @@ namespace {
 
 // The sign of an area: a rounded plaque with the icon and the caption,
 // and in the hover look a second line saying what waits there.
-void paintSign(QPainter& p, const PictureSpec& spec, QPointF centre, bool big) {
+void paintSign(QPainter& p, const PictureDesc& desc, QPointF centre, bool big) {
     const int captionSize = big ? 30 : 21;
     const int noteSize = 14;
     const QFont captionFont = boldFont(captionSize);
     const QFont noteFont = boldFont(noteSize);
     const double iconSide = big ? 46 : 32;
-    const QString note = big ? spec.title : QString();
+    const QString note = big ? desc.title : QString();
     const double textWidth =
-        std::max(QFontMetricsF(captionFont).horizontalAdvance(spec.caption),
+        std::max(QFontMetricsF(captionFont).horizontalAdvance(desc.caption),
                  note.isEmpty() ? 0.0 : QFontMetricsF(noteFont).horizontalAdvance(note));
     const double height = big ? (note.isEmpty() ? 66 : 86) : 46;
-    const double width = std::min(spec.size.width() - 20.0, textWidth + iconSide + 42);
+    const double width = std::min(desc.size.width() - 20.0, textWidth + iconSide + 42);
     const QRectF plaque(centre.x() - width / 2, centre.y() - height / 2, width, height);
     QPainterPath path;
     path.addRoundedRect(plaque, height * 0.32, height * 0.32);
     draw::softShadow(p, path, QPointF(2, 4), big ? 8 : 5, QColor(0, 0, 0, big ? 120 : 90));
     QLinearGradient fill(plaque.topLeft(), plaque.bottomLeft());
-    fill.setColorAt(0, spec.colour.lighter(big ? 135 : 125));
-    fill.setColorAt(0.55, spec.colour);
-    fill.setColorAt(1, spec.colour.darker(125));
+    fill.setColorAt(0, desc.colour.lighter(big ? 135 : 125));
+    fill.setColorAt(0.55, desc.colour);
+    fill.setColorAt(1, desc.colour.darker(125));
     p.fillPath(path, fill);
-    p.setPen(QPen(big ? spec.accent : QColor(255, 255, 255, 220), big ? 3.5 : 2.2));
+    p.setPen(QPen(big ? desc.accent : QColor(255, 255, 255, 220), big ? 3.5 : 2.2));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
     const QRectF iconBox(plaque.left() + 12, plaque.center().y() - iconSide / 2, iconSide,
                          iconSide);
-    draw::drawIcon(p, spec.icon, iconBox, spec.accent);
+    draw::drawIcon(p, desc.icon, iconBox, desc.accent);
     const QRectF textBox(iconBox.right() + 8, plaque.top() + 4,
                          plaque.right() - iconBox.right() - 20, plaque.height() - 8);
     const QColor shadow(0, 0, 0, 130);
     if (note.isEmpty()) {
-        drawAligned(p, spec.caption, textBox, Qt::AlignCenter, captionSize, Qt::white, shadow);
+        drawAligned(p, desc.caption, textBox, Qt::AlignCenter, captionSize, Qt::white, shadow);
     } else {
-        drawAligned(p, spec.caption, textBox.adjusted(0, 0, 0, -textBox.height() * 0.42),
+        drawAligned(p, desc.caption, textBox.adjusted(0, 0, 0, -textBox.height() * 0.42),
                     Qt::AlignCenter, captionSize, Qt::white, shadow);
         drawAligned(p, note, textBox.adjusted(0, textBox.height() * 0.58, 0, 0), Qt::AlignCenter,
-                    noteSize, spec.accent.lighter(130), shadow);
+                    noteSize, desc.accent.lighter(130), shadow);
     }
 }
 
 }  // namespace
 
-QImage paintArea(const PictureSpec& spec, const QImage& backdrop) {
+QImage paintArea(const PictureDesc& desc, const QImage& backdrop) {
     QImage image = backdrop.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QRectF all(QPointF(0, 0), QSizeF(spec.size));
-    const QPointF spot = spec.spot ? QPointF(*spec.spot) : all.center();
+    const QRectF all(QPointF(0, 0), QSizeF(desc.size));
+    const QPointF spot = desc.spot ? QPointF(*desc.spot) : all.center();
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const bool hover = spec.look == ButtonLook::Hover || spec.look == ButtonLook::Chosen;
+    const bool hover = desc.look == ButtonLook::Hover || desc.look == ButtonLook::Chosen;
     if (hover) {
         // the quarter lights up in the colour of where it leads
         p.fillRect(all, QColor(255, 255, 255, 46));
         QRadialGradient light(spot, all.width() * 0.7);
-        light.setColorAt(0, draw::withAlpha(spec.accent, 70));
-        light.setColorAt(1, draw::withAlpha(spec.colour, 40));
+        light.setColorAt(0, draw::withAlpha(desc.accent, 70));
+        light.setColorAt(1, draw::withAlpha(desc.colour, 40));
         p.fillRect(all, light);
         QPainterPath frame;
         frame.addRoundedRect(all.adjusted(5, 5, -5, -5), 18, 18);
         QPainterPathStroker stroker;
         stroker.setWidth(7);
         const QPainterPath ring = stroker.createStroke(frame);
-        draw::softShadow(p, ring, QPointF(0, 0), 6, spec.accent);
-        p.fillPath(ring, spec.accent.lighter(115));
+        draw::softShadow(p, ring, QPointF(0, 0), 6, desc.accent);
+        p.fillPath(ring, desc.accent.lighter(115));
     }
-    paintSign(p, spec, spot, hover);
+    paintSign(p, desc, spot, hover);
     return image;
 }
 
-QImage paintPanel(const PictureSpec& spec, const QImage& backdrop) {
+QImage paintPanel(const PictureDesc& desc, const QImage& backdrop) {
     QImage image = backdrop.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QRectF card(1, 1, spec.size.width() - 5, spec.size.height() - 5);
+    const QRectF card(1, 1, desc.size.width() - 5, desc.size.height() - 5);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -236,25 +236,25 @@ QImage paintPanel(const PictureSpec& spec, const QImage& backdrop) {
     shape.addRoundedRect(card, 14, 14);
     draw::softShadow(p, shape, QPointF(2, 3), 3, QColor(0, 0, 0, 110));
     QLinearGradient body(card.topLeft(), card.bottomLeft());
-    body.setColorAt(0, spec.accent);
-    body.setColorAt(1, draw::mix(spec.accent, spec.colour, 0.14));
+    body.setColorAt(0, desc.accent);
+    body.setColorAt(1, draw::mix(desc.accent, desc.colour, 0.14));
     p.fillPath(shape, body);
     // the caption strip along the top, the close mark in its right corner
     const QRectF strip(card.left(), card.top(), card.width(), 21);
     p.save();
     p.setClipPath(shape);
     QLinearGradient band(strip.topLeft(), strip.bottomLeft());
-    band.setColorAt(0, spec.colour.lighter(130));
-    band.setColorAt(1, spec.colour.darker(115));
+    band.setColorAt(0, desc.colour.lighter(130));
+    band.setColorAt(1, desc.colour.darker(115));
     p.fillRect(strip, band);
-    p.fillRect(QRectF(strip.left(), strip.bottom(), strip.width(), 1.5), spec.colour.darker(160));
+    p.fillRect(QRectF(strip.left(), strip.bottom(), strip.width(), 1.5), desc.colour.darker(160));
     p.restore();
-    draw::drawIcon(p, spec.icon, QRectF(strip.left() + 8, strip.top() + 2, 17, 17), spec.accent);
-    drawAligned(p, spec.title, QRectF(strip.left() + 30, strip.top(), strip.width() - 60, 21),
+    draw::drawIcon(p, desc.icon, QRectF(strip.left() + 8, strip.top() + 2, 17, 17), desc.accent);
+    drawAligned(p, desc.title, QRectF(strip.left() + 30, strip.top(), strip.width() - 60, 21),
                 Qt::AlignCenter, 13, Qt::white, QColor(0, 0, 0, 120));
-    draw::drawShape(p, QStringLiteral("close"), QRectF(spec.size.width() - 22, 1.5, 18, 18),
+    draw::drawShape(p, QStringLiteral("close"), QRectF(desc.size.width() - 22, 1.5, 18, 18),
                     QColor(0xe5, 0x39, 0x35));
-    p.setPen(QPen(spec.colour.darker(130), 1.5));
+    p.setPen(QPen(desc.colour.darker(130), 1.5));
     p.setBrush(Qt::NoBrush);
     p.drawPath(shape);
     return image;

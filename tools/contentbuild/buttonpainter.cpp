@@ -21,9 +21,9 @@ struct LookStyle {
     double fade;   // 0..1 toward the backdrop (disabled)
 };
 
-LookStyle styleFor(const PictureSpec& spec) {
-    const QColor c = spec.colour;
-    switch (spec.look) {
+LookStyle styleFor(const PictureDesc& desc) {
+    const QColor c = desc.colour;
+    switch (desc.look) {
         case ButtonLook::Down:
             return {c.darker(135), {1.5, 1.5}, {0.5, 0.5}, 60, false, true, Qt::transparent, 0};
         case ButtonLook::Disabled:
@@ -33,7 +33,7 @@ LookStyle styleFor(const PictureSpec& spec) {
             // lighter, with a glow of the accent around it (drawn separately)
             return {c.lighter(122), {0, 0}, {1, 2}, 120, true, false, Qt::transparent, 0};
         case ButtonLook::Chosen:
-            return {c.darker(108), {0, 0}, {1, 2}, 120, true, false, spec.accent, 0};
+            return {c.darker(108), {0, 0}, {1, 2}, 120, true, false, desc.accent, 0};
         case ButtonLook::Normal:
             break;
     }
@@ -74,28 +74,28 @@ void paintFace(QPainter& painter, const QPainterPath& face, const QRectF& r, con
     }
 }
 
-void paintContent(QPainter& painter, const PictureSpec& spec, const QRectF& r, const LookStyle& s) {
-    const bool greyed = spec.look == ButtonLook::Disabled;
+void paintContent(QPainter& painter, const PictureDesc& desc, const QRectF& r, const LookStyle& s) {
+    const bool greyed = desc.look == ButtonLook::Disabled;
     QRectF textBox = r.adjusted(4, 1, -4, -1);
-    if (!spec.icon.isEmpty()) {
+    if (!desc.icon.isEmpty()) {
         const double iconSize = std::min(r.height() * 0.66, r.width() * 0.8);
         const QRectF iconBox =
-            spec.caption.isEmpty()
+            desc.caption.isEmpty()
                 ? QRectF(r.center().x() - iconSize / 2, r.center().y() - iconSize / 2, iconSize,
                          iconSize)
                 : QRectF(r.left() + 5, r.center().y() - iconSize / 2, iconSize, iconSize);
-        draw::drawIcon(painter, spec.icon, iconBox, spec.accent, greyed);
+        draw::drawIcon(painter, desc.icon, iconBox, desc.accent, greyed);
         textBox.setLeft(iconBox.right() + 2);
     }
     draw::TextStyle text;
     text.colour = greyed ? QColor(0xf2, 0xf2, 0xf2) : Qt::white;
     text.shadow = greyed ? QColor(Qt::transparent) : draw::withAlpha(s.body.darker(250), 200);
-    text.pixelSize = spec.textSize;
+    text.pixelSize = desc.textSize;
     if (text.pixelSize == 0) {
-        text.pixelSize = draw::fittingPixelSize(spec.caption, textBox, true,
+        text.pixelSize = draw::fittingPixelSize(desc.caption, textBox, true,
                                                 static_cast<int>(r.height() * 0.45));
     }
-    draw::drawText(painter, spec.caption, textBox, text);
+    draw::drawText(painter, desc.caption, textBox, text);
 }
 
 void fadeToward(QImage& image, const QImage& backdrop, double amount) {
@@ -106,12 +106,12 @@ void fadeToward(QImage& image, const QImage& backdrop, double amount) {
 
 }  // namespace
 
-QImage paintButton(const PictureSpec& spec, const QImage& backdrop) {
+QImage paintButton(const PictureDesc& desc, const QImage& backdrop) {
     QImage image = backdrop.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const LookStyle style = styleFor(spec);
-    QRectF r = faceRect(spec.size).translated(style.shift);
+    const LookStyle style = styleFor(desc);
+    QRectF r = faceRect(desc.size).translated(style.shift);
     QPainterPath face;
-    if (spec.round) {
+    if (desc.round) {
         const double side = std::min(r.width(), r.height());
         r = QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
         face.addEllipse(r);
@@ -123,26 +123,26 @@ QImage paintButton(const PictureSpec& spec, const QImage& backdrop) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (spec.look == ButtonLook::Hover) {
-            draw::softShadow(painter, face.translated(0, 0.5), {0, 0}, 4, spec.accent);
+        if (desc.look == ButtonLook::Hover) {
+            draw::softShadow(painter, face.translated(0, 0.5), {0, 0}, 4, desc.accent);
         }
         draw::softShadow(painter, face, style.shadowAt, 2, QColor(0, 0, 0, style.shadowAlpha));
         paintFace(painter, face, r, style);
-        paintContent(painter, spec, r, style);
+        paintContent(painter, desc, r, style);
     }
     if (style.fade > 0) fadeToward(image, backdrop, style.fade);
     return image;
 }
 
-QImage paintGlyph(const PictureSpec& spec, const QImage& backdrop) {
+QImage paintGlyph(const PictureDesc& desc, const QImage& backdrop) {
     QImage image = backdrop.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const double side = std::min(spec.size.width(), spec.size.height()) * 0.62;
-    const QRectF box(spec.size.width() / 2.0 - side / 2, spec.size.height() / 2.0 - side / 2 - 0.5,
+    const double side = std::min(desc.size.width(), desc.size.height()) * 0.62;
+    const QRectF box(desc.size.width() / 2.0 - side / 2, desc.size.height() / 2.0 - side / 2 - 0.5,
                      side, side);
-    draw::drawIcon(painter, spec.icon, box, spec.colour, spec.look == ButtonLook::Disabled);
+    draw::drawIcon(painter, desc.icon, box, desc.colour, desc.look == ButtonLook::Disabled);
     return image;
 }
 

@@ -29,10 +29,10 @@ QString readText(const QString& file) {
     return QString::fromUtf8(in.readAll());
 }
 
-template <typename Spec, typename Reader>
-QList<Spec> readLists(const QString& sourceDir, const QString& listName, const QString& head,
+template <typename Desc, typename Reader>
+QList<Desc> readLists(const QString& sourceDir, const QString& listName, const QString& head,
                       Reader read) {
-    QList<Spec> specs;
+    QList<Desc> descs;
     for (const QString& file : ContentBuilder::findLists(sourceDir, listName)) {
         const QString shown = QDir(QDir(sourceDir).absolutePath()).relativeFilePath(file);
         for (const SourceBlock& block : parseBlocks(readText(file), shown)) {
@@ -41,23 +41,23 @@ QList<Spec> readLists(const QString& sourceDir, const QString& listName, const Q
                                   QStringLiteral("'%1' does not belong in %2 (expected '%3 PATH')")
                                       .arg(block.head, listName, head));
             }
-            specs.append(read(block, shown));
+            descs.append(read(block, shown));
         }
     }
-    return specs;
+    return descs;
 }
 
 // Output paths are looked up without regard to letter case, so two entries
 // that differ only in case would overwrite each other.
-template <typename Spec>
-void checkUnique(const QList<Spec>& specs, QHash<QString, QString>& seen) {
-    for (const Spec& spec : specs) {
-        const QString key = spec.path.toLower();
-        const QString here = QStringLiteral("%1:%2").arg(spec.sourceFile).arg(spec.line);
+template <typename Desc>
+void checkUnique(const QList<Desc>& descs, QHash<QString, QString>& seen) {
+    for (const Desc& desc : descs) {
+        const QString key = desc.path.toLower();
+        const QString here = QStringLiteral("%1:%2").arg(desc.sourceFile).arg(desc.line);
         if (seen.contains(key)) {
             throw SourceError(
-                spec.sourceFile, spec.line,
-                QStringLiteral("'%1' is already made at %2").arg(spec.path, seen[key]));
+                desc.sourceFile, desc.line,
+                QStringLiteral("'%1' is already made at %2").arg(desc.path, seen[key]));
         }
         seen.insert(key, here);
     }
@@ -75,16 +75,16 @@ void checkUniqueFiles(const QList<PlannedFile>& files, QHash<QString, QString>& 
     }
 }
 
-void checkBackdrops(const QList<PictureSpec>& specs) {
+void checkBackdrops(const QList<PictureDesc>& descs) {
     QSet<QString> earlier;
-    for (const PictureSpec& spec : specs) {
-        if (spec.backdropPicture && !earlier.contains(spec.backdropPicture->path.toLower())) {
+    for (const PictureDesc& desc : descs) {
+        if (desc.backdropPicture && !earlier.contains(desc.backdropPicture->path.toLower())) {
             throw SourceError(
-                spec.sourceFile, spec.line,
+                desc.sourceFile, desc.line,
                 QStringLiteral("backdrop '%1' must be a picture listed before this one")
-                    .arg(spec.backdropPicture->path));
+                    .arg(desc.backdropPicture->path));
         }
-        earlier.insert(spec.path.toLower());
+        earlier.insert(desc.path.toLower());
     }
 }
 
@@ -119,20 +119,20 @@ QString kindName(PictureKind kind) {
 
 // Speech read by the engine, made to fit the declared length: spoken faster
 // when too long, padded with silence when short.
-std::optional<Audio> spokenAudio(const SoundSpec& spec, QString* note) {
+std::optional<Audio> spokenAudio(const SoundDesc& desc, QString* note) {
     const auto engine = SpeechEngine::find();
     if (!engine) return std::nullopt;
     int speed = 150;
-    auto audio = engine->speak(spec.text, spec.voice, speed, note);
-    if (audio && spec.seconds > 0 && audio->seconds() > spec.seconds) {
+    auto audio = engine->speak(desc.text, desc.voice, speed, note);
+    if (audio && desc.seconds > 0 && audio->seconds() > desc.seconds) {
         speed = std::min(
-            400, static_cast<int>(std::ceil(speed * audio->seconds() / spec.seconds * 1.05)));
-        audio = engine->speak(spec.text, spec.voice, speed, note);
+            400, static_cast<int>(std::ceil(speed * audio->seconds() / desc.seconds * 1.05)));
+        audio = engine->speak(desc.text, desc.voice, speed, note);
     }
     if (audio) {
         for (float& s : audio->samples)
-            s *= static_cast<float>(std::min(1.0, spec.volume * 2));
-        if (spec.seconds > 0) fitLength(*audio, spec.seconds);
+            s *= static_cast<float>(std::min(1.0, desc.volume * 2));
+        if (desc.seconds > 0) fitLength(*audio, desc.seconds);
     }
     return audio;
 }
@@ -151,19 +151,19 @@ QStringList ContentBuilder::findLists(const QString& sourceDir, const QString& n
     return found;
 }
 
-QList<PictureSpec> ContentBuilder::readPictures() const {
-    QList<PictureSpec> pictures;
-    for (const PictureSpec& spec :
-         readLists<PictureSpec>(options_.sourceDir, QStringLiteral("pictures.txt"),
-                                QStringLiteral("picture"), readPictureSpec)) {
-        pictures.append(expandVariants(spec));
+QList<PictureDesc> ContentBuilder::readPictures() const {
+    QList<PictureDesc> pictures;
+    for (const PictureDesc& desc :
+         readLists<PictureDesc>(options_.sourceDir, QStringLiteral("pictures.txt"),
+                                QStringLiteral("picture"), readPictureDesc)) {
+        pictures.append(expandVariants(desc));
     }
     return pictures;
 }
 
-QList<SoundSpec> ContentBuilder::readSounds() const {
-    return readLists<SoundSpec>(options_.sourceDir, QStringLiteral("sounds.txt"),
-                                QStringLiteral("sound"), readSoundSpec);
+QList<SoundDesc> ContentBuilder::readSounds() const {
+    return readLists<SoundDesc>(options_.sourceDir, QStringLiteral("sounds.txt"),
+                                QStringLiteral("sound"), readSoundDesc);
 }
 
 QList<BuiltFile> ContentBuilder::build() {
@@ -171,8 +171,8 @@ QList<BuiltFile> ContentBuilder::build() {
         throw BuildError(
             QStringLiteral("the source folder %1 does not exist").arg(options_.sourceDir));
     }
-    const QList<PictureSpec> pictures = readPictures();
-    const QList<SoundSpec> sounds = readSounds();
+    const QList<PictureDesc> pictures = readPictures();
+    const QList<SoundDesc> sounds = readSounds();
     QHash<QString, QString> seen;
     checkUnique(pictures, seen);
     checkUnique(sounds, seen);
@@ -186,10 +186,10 @@ QList<BuiltFile> ContentBuilder::build() {
     if (help.present()) help.check();
     QList<BuiltFile> built;
     built.append(buildGrammarCourse(options_));
-    for (const PictureSpec& spec : pictures)
-        built.append(writePicture(spec));
-    for (const SoundSpec& spec : sounds)
-        built.append(writeSound(spec));
+    for (const PictureDesc& desc : pictures)
+        built.append(writePicture(desc));
+    for (const SoundDesc& desc : sounds)
+        built.append(writeSound(desc));
     for (const PlannedFile& file : files) {
         TextFiles::write(file, options_.outDir);
         built.append({file.path, TextFiles::encodingName(file.encoding)});
@@ -212,51 +212,51 @@ QString ContentBuilder::outFile(const QString& path) const {
     return file;
 }
 
-BuiltFile ContentBuilder::writePicture(const PictureSpec& spec) {
-    QImage backdrop(spec.size, QImage::Format_ARGB32_Premultiplied);
-    backdrop.fill(spec.backdrop);
-    if (spec.backdropPicture) {
-        const QImage& under = drawn_.value(spec.backdropPicture->path.toLower());
+BuiltFile ContentBuilder::writePicture(const PictureDesc& desc) {
+    QImage backdrop(desc.size, QImage::Format_ARGB32_Premultiplied);
+    backdrop.fill(desc.backdrop);
+    if (desc.backdropPicture) {
+        const QImage& under = drawn_.value(desc.backdropPicture->path.toLower());
         QPainter painter(&backdrop);
-        painter.drawImage(QPoint(0, 0), under, QRect(spec.backdropPicture->offset, spec.size));
+        painter.drawImage(QPoint(0, 0), under, QRect(desc.backdropPicture->offset, desc.size));
     }
-    const QImage image = paintPicture(spec, backdrop);
-    drawn_.insert(spec.path.toLower(), image);
-    const QString file = outFile(spec.path);
+    const QImage image = paintPicture(desc, backdrop);
+    drawn_.insert(desc.path.toLower(), image);
+    const QString file = outFile(desc.path);
     // BMP and JPEG hold no transparency: flatten to plain RGB.
-    if (!image.convertToFormat(QImage::Format_RGB32).save(file, saveFormat(spec.path), 92)) {
+    if (!image.convertToFormat(QImage::Format_RGB32).save(file, saveFormat(desc.path), 92)) {
         throw BuildError(QStringLiteral("cannot write %1").arg(file));
     }
-    return {spec.path, QStringLiteral("%1 %2x%3")
-                           .arg(kindName(spec.kind))
-                           .arg(spec.size.width())
-                           .arg(spec.size.height())};
+    return {desc.path, QStringLiteral("%1 %2x%3")
+                           .arg(kindName(desc.kind))
+                           .arg(desc.size.width())
+                           .arg(desc.size.height())};
 }
 
-BuiltFile ContentBuilder::writeSound(const SoundSpec& spec) {
+BuiltFile ContentBuilder::writeSound(const SoundDesc& desc) {
     Audio audio;
     QString what;
-    switch (spec.kind) {
+    switch (desc.kind) {
         case SoundKind::Tone:
-            audio = synthTone(spec);
+            audio = synthTone(desc);
             what = QStringLiteral("tone");
             break;
         case SoundKind::Chime:
-            audio = synthChime(spec);
+            audio = synthChime(desc);
             what = QStringLiteral("chime");
             break;
         case SoundKind::Speech: {
             QString note;
-            auto spoken = options_.useSpeechEngine ? spokenAudio(spec, &note) : std::nullopt;
+            auto spoken = options_.useSpeechEngine ? spokenAudio(desc, &note) : std::nullopt;
             what = spoken ? QStringLiteral("speech") : QStringLiteral("speech stand-in tune");
             audio =
-                spoken ? std::move(*spoken) : synthSyllables(spec.text, spec.seconds, spec.volume);
+                spoken ? std::move(*spoken) : synthSyllables(desc.text, desc.seconds, desc.volume);
             break;
         }
     }
     QString error;
-    if (!writeAudio(audio, outFile(spec.path), &error)) throw BuildError(error);
-    return {spec.path, QStringLiteral("%1 %2 s").arg(what).arg(audio.seconds(), 0, 'f', 1)};
+    if (!writeAudio(audio, outFile(desc.path), &error)) throw BuildError(error);
+    return {desc.path, QStringLiteral("%1 %2 s").arg(what).arg(audio.seconds(), 0, 'f', 1)};
 }
 
 }  // namespace tavolin::contentbuild

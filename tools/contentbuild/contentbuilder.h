@@ -6,8 +6,8 @@
 #include <QString>
 #include <stdexcept>
 
-#include "picturespec.h"
-#include "soundspec.h"
+#include "picturedesc.h"
+#include "sounddesc.h"
 
 namespace tavolin::contentbuild {
 
@@ -38,15 +38,15 @@ class ContentBuilder {
     // anything is written. Throws SourceError or BuildError.
     QList<BuiltFile> build();
 
-    QList<PictureSpec> readPictures() const;
-    QList<SoundSpec> readSounds() const;
+    QList<PictureDesc> readPictures() const;
+    QList<SoundDesc> readSounds() const;
 
     // The lists named `name` below `sourceDir`, in path order.
     static QStringList findLists(const QString& sourceDir, const QString& name);
 
   private:
-    BuiltFile writePicture(const PictureSpec& spec);
-    BuiltFile writeSound(const SoundSpec& spec);
+    BuiltFile writePicture(const PictureDesc& desc);
+    BuiltFile writeSound(const SoundDesc& desc);
     QString outFile(const QString& path) const;
 
     BuildOptions options_;

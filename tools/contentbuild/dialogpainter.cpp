@@ -13,10 +13,10 @@ namespace {
 // white caption is written on it.
 constexpr int kStripHeight = 16;
 
-void paintBody(QPainter& painter, const QRectF& all, const PictureSpec& spec) {
+void paintBody(QPainter& painter, const QRectF& all, const PictureDesc& desc) {
     QLinearGradient body(all.topLeft(), all.bottomLeft());
-    body.setColorAt(0, spec.accent.lighter(104));
-    body.setColorAt(1, draw::mix(spec.accent, spec.colour, 0.12));
+    body.setColorAt(0, desc.accent.lighter(104));
+    body.setColorAt(1, draw::mix(desc.accent, desc.colour, 0.12));
     painter.fillRect(all, body);
     // a soft light in the upper middle
     QRadialGradient glow(all.center().x(), all.top() + 30, all.width() * 0.5);
@@ -25,19 +25,19 @@ void paintBody(QPainter& painter, const QRectF& all, const PictureSpec& spec) {
     painter.fillRect(all, glow);
 }
 
-void paintStrip(QPainter& painter, const QRectF& all, const PictureSpec& spec) {
+void paintStrip(QPainter& painter, const QRectF& all, const PictureDesc& desc) {
     const QRectF strip(0, 0, all.width(), kStripHeight);
     QLinearGradient band(strip.topLeft(), strip.bottomLeft());
-    band.setColorAt(0, spec.colour.lighter(120));
-    band.setColorAt(0.5, spec.colour);
-    band.setColorAt(1, spec.colour.darker(125));
+    band.setColorAt(0, desc.colour.lighter(120));
+    band.setColorAt(0.5, desc.colour);
+    band.setColorAt(1, desc.colour.darker(125));
     painter.fillRect(strip, band);
-    painter.fillRect(QRectF(0, kStripHeight, all.width(), 1), spec.colour.darker(160));
+    painter.fillRect(QRectF(0, kStripHeight, all.width(), 1), desc.colour.darker(160));
     painter.fillRect(QRectF(0, kStripHeight + 1, all.width(), 2),
-                     draw::withAlpha(spec.colour.darker(200), 40));
+                     draw::withAlpha(desc.colour.darker(200), 40));
     // the sheen of the strip's upper half
     painter.fillRect(QRectF(0, 0, all.width(), kStripHeight / 2.0), QColor(255, 255, 255, 40));
-    draw::drawIcon(painter, spec.icon, QRectF(8, 1.5, 26, kStripHeight - 3), spec.accent);
+    draw::drawIcon(painter, desc.icon, QRectF(8, 1.5, 26, kStripHeight - 3), desc.accent);
 }
 
 // A row of small rhombi, the stitched border of a felt rug.
@@ -73,55 +73,55 @@ void paintMemoBed(QPainter& painter) {
 
 }  // namespace
 
-QImage paintDialog(const PictureSpec& spec) {
-    QImage image(spec.size, QImage::Format_ARGB32_Premultiplied);
-    const QRectF all(QPointF(0, 0), QSizeF(spec.size));
+QImage paintDialog(const PictureDesc& desc) {
+    QImage image(desc.size, QImage::Format_ARGB32_Premultiplied);
+    const QRectF all(QPointF(0, 0), QSizeF(desc.size));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    paintBody(painter, all, spec);
+    paintBody(painter, all, desc);
     paintMemoBed(painter);
     paintOrnament(painter, QRectF(4, all.height() - 9, all.width() - 8, 6),
-                  draw::withAlpha(spec.colour, 150));
-    paintStrip(painter, all, spec);
-    painter.setPen(QPen(spec.colour.darker(150), 2));
+                  draw::withAlpha(desc.colour, 150));
+    paintStrip(painter, all, desc);
+    painter.setPen(QPen(desc.colour.darker(150), 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(all.adjusted(1, 1, -1, -1));
     return image;
 }
 
-QImage paintBackground(const PictureSpec& spec) {
-    QImage image(spec.size, QImage::Format_ARGB32_Premultiplied);
-    const QRectF all(QPointF(0, 0), QSizeF(spec.size));
+QImage paintBackground(const PictureDesc& desc) {
+    QImage image(desc.size, QImage::Format_ARGB32_Premultiplied);
+    const QRectF all(QPointF(0, 0), QSizeF(desc.size));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QLinearGradient fill(all.topLeft(), all.bottomLeft());
-    fill.setColorAt(0, spec.colour);
-    fill.setColorAt(1, spec.accent);
+    fill.setColorAt(0, desc.colour);
+    fill.setColorAt(1, desc.accent);
     painter.fillRect(all, fill);
-    if (!spec.icon.isEmpty()) {
+    if (!desc.icon.isEmpty()) {
         const double side = std::min(all.width(), all.height()) * 0.45;
         painter.setOpacity(0.35);
-        draw::drawIcon(painter, spec.icon,
+        draw::drawIcon(painter, desc.icon,
                        QRectF(all.right() - side * 1.1, all.bottom() - side * 1.1, side, side),
-                       spec.colour.darker(140));
+                       desc.colour.darker(140));
         painter.setOpacity(1);
     }
     const QRectF titleBox(all.left() + all.width() * 0.05, all.top() + all.height() * 0.08,
-                          all.width() * 0.9, all.height() * (spec.caption.isEmpty() ? 0.8 : 0.3));
+                          all.width() * 0.9, all.height() * (desc.caption.isEmpty() ? 0.8 : 0.3));
     draw::TextStyle title;
-    title.colour = spec.colour.darker(250);
+    title.colour = desc.colour.darker(250);
     title.outline = Qt::white;
     title.outlineWidth = 3;
-    title.pixelSize = spec.textSize;
-    draw::drawText(painter, spec.title, titleBox, title);
+    title.pixelSize = desc.textSize;
+    draw::drawText(painter, desc.title, titleBox, title);
     draw::TextStyle caption;
-    caption.colour = spec.colour.darker(220);
+    caption.colour = desc.colour.darker(220);
     caption.bold = false;
-    caption.pixelSize = spec.textSize > 0 ? spec.textSize * 2 / 3 : 0;
+    caption.pixelSize = desc.textSize > 0 ? desc.textSize * 2 / 3 : 0;
     draw::drawText(
-        painter, spec.caption,
+        painter, desc.caption,
         QRectF(titleBox.left(), titleBox.bottom() + 4, titleBox.width(), all.height() * 0.45),
         caption);
     return image;

@@ -21,8 +21,8 @@ int run(const QCommandLineParser& options) {
             BuildOptions{source, out, !options.isSet(QStringLiteral("no-speech"))});
         const QList<BuiltFile> written = builder.build();
         if (options.isSet(QStringLiteral("quiet"))) {
-            std::printf("contentbuild: wrote %lld files into %s\n", static_cast<long long>(written.size()),
-                        qPrintable(out));
+            std::printf("contentbuild: wrote %lld files into %s\n",
+                        static_cast<long long>(written.size()), qPrintable(out));
         } else {
             for (const BuiltFile& file : written) {
                 std::printf("wrote %s (%s)\n", qPrintable(file.path), qPrintable(file.what));
@@ -42,8 +42,7 @@ int run(const QCommandLineParser& options) {
 
 int main(int argc, char** argv) {
     // Drawing needs a GUI application but never a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("contentbuild"));
     QCommandLineParser parser;
@@ -56,7 +55,8 @@ int main(int argc, char** argv) {
                       QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("no-speech"),
                       QStringLiteral("Do not use espeak-ng; speech becomes a sung tune.")});
-    parser.addOption({QStringLiteral("quiet"), QStringLiteral("Say only how many files were written.")});
+    parser.addOption(
+        {QStringLiteral("quiet"), QStringLiteral("Say only how many files were written.")});
     parser.process(app);
     return run(parser);
 }

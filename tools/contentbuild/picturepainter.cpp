@@ -4,45 +4,45 @@
 
 namespace tavolin::contentbuild {
 
-void paintDecor(QImage& image, const PictureSpec& spec) {
+void paintDecor(QImage& image, const PictureDesc& desc) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const Decor& d : spec.decor) {
+    for (const Decor& d : desc.decor) {
         const QRectF box(d.centre.x() - d.size, d.centre.y() - d.size / 2.0, 2.0 * d.size, d.size);
         draw::drawEmoji(painter, d.emoji, box);
     }
 }
 
-QImage paintPicture(const PictureSpec& spec, const QImage& backdrop) {
+QImage paintPicture(const PictureDesc& desc, const QImage& backdrop) {
     QImage image;
-    switch (spec.kind) {
+    switch (desc.kind) {
         case PictureKind::Button:
-            image = paintButton(spec, backdrop);
+            image = paintButton(desc, backdrop);
             break;
         case PictureKind::Glyph:
-            image = paintGlyph(spec, backdrop);
+            image = paintGlyph(desc, backdrop);
             break;
         case PictureKind::Dialog:
-            image = paintDialog(spec);
+            image = paintDialog(desc);
             break;
         case PictureKind::Scene:
-            image = paintScene(spec);
+            image = paintScene(desc);
             break;
         case PictureKind::Background:
-            image = paintBackground(spec);
+            image = paintBackground(desc);
             break;
         case PictureKind::Area:
-            image = paintArea(spec, backdrop);
+            image = paintArea(desc, backdrop);
             break;
         case PictureKind::Board:
-            image = paintBoard(spec);
+            image = paintBoard(desc);
             break;
         case PictureKind::Panel:
-            image = paintPanel(spec, backdrop);
+            image = paintPanel(desc, backdrop);
             break;
     }
-    paintElements(image, spec);
-    paintDecor(image, spec);
+    paintElements(image, desc);
+    paintDecor(image, desc);
     return image;
 }
 

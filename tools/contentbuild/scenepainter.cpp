@@ -72,8 +72,7 @@ QPainterPath ridge(const QList<QPointF>& points, double base) {
 void paintSnowCaps(QPainter& p, const QList<QPointF>& pts) {
     for (qsizetype i = 1; i + 1 < pts.size(); ++i) {
         const QPointF peak = pts[i];
-        if (peak.y() > pts[i - 1].y() || peak.y() > pts[i + 1].y())
-            continue;
+        if (peak.y() > pts[i - 1].y() || peak.y() > pts[i + 1].y()) continue;
         const QPointF left = pts[i - 1] - peak;
         const QPointF right = pts[i + 1] - peak;
         QPainterPath cap(peak);
@@ -100,8 +99,7 @@ void paintMountains(QPainter& p) {
     p.fillPath(farPath, farFill);
     // the shaded sides: each slope facing right is a little darker
     for (qsizetype i = 1; i + 1 < far.size(); ++i) {
-        if (far[i].y() > far[i - 1].y() || far[i].y() > far[i + 1].y())
-            continue;
+        if (far[i].y() > far[i - 1].y() || far[i].y() > far[i + 1].y()) continue;
         QPainterPath side(far[i]);
         side.lineTo(far[i + 1]);
         side.lineTo(far[i + 1].x(), 400);
@@ -253,10 +251,8 @@ void paintFlowers(QPainter& p, quint32 seed) {
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 110; ++i) {
         const QPointF at(random.bounded(800), 470 + random.bounded(130));
-        if (at.x() > 680 && at.y() > 545)
-            continue;  // keep the button corner calm
-        if (at.x() > 455 && at.x() < 610)
-            continue;  // nor in the river
+        if (at.x() > 680 && at.y() > 545) continue;  // keep the button corner calm
+        if (at.x() > 455 && at.x() < 610) continue;  // nor in the river
         const double r = 2.0 + (at.y() - 470) / 40.0;
         p.setBrush(petals[random.bounded(static_cast<int>(petals.size()))]);
         for (int k = 0; k < 5; ++k) {
@@ -268,9 +264,8 @@ void paintFlowers(QPainter& p, quint32 seed) {
     }
 }
 
-void paintBanner(QPainter& p, const PictureSpec& spec) {
-    if (spec.title.isEmpty() && spec.caption.isEmpty())
-        return;
+void paintBanner(QPainter& p, const PictureDesc& desc) {
+    if (desc.title.isEmpty() && desc.caption.isEmpty()) return;
     const QRectF box(150, 26, 500, 128);
     QPainterPath panel;
     panel.addRoundedRect(box, 26, 26);
@@ -279,25 +274,25 @@ void paintBanner(QPainter& p, const PictureSpec& spec) {
     fill.setColorAt(0, QColor(255, 255, 255, 235));
     fill.setColorAt(1, QColor(0xff, 0xf8, 0xe1, 225));
     p.fillPath(panel, fill);
-    p.setPen(QPen(spec.colour, 3));
+    p.setPen(QPen(desc.colour, 3));
     p.setBrush(Qt::NoBrush);
     p.drawPath(panel);
     draw::TextStyle title;
-    title.colour = spec.colour.darker(170);
+    title.colour = desc.colour.darker(170);
     title.outline = Qt::white;
     title.outlineWidth = 4;
     title.shadow = QColor(0, 0, 0, 50);
-    title.pixelSize = spec.textSize > 0 ? spec.textSize : 40;
-    draw::drawText(p, spec.title, QRectF(box.left() + 10, box.top() + 10, box.width() - 20, 60),
+    title.pixelSize = desc.textSize > 0 ? desc.textSize : 40;
+    draw::drawText(p, desc.title, QRectF(box.left() + 10, box.top() + 10, box.width() - 20, 60),
                    title);
     draw::TextStyle caption = title;
-    caption.colour = spec.accent;
+    caption.colour = desc.accent;
     caption.pixelSize = title.pixelSize * 4 / 5;
-    draw::drawText(p, spec.caption, QRectF(box.left() + 10, box.top() + 68, box.width() - 20, 50),
+    draw::drawText(p, desc.caption, QRectF(box.left() + 10, box.top() + 68, box.width() - 20, 50),
                    caption);
-    if (!spec.icon.isEmpty()) {
-        draw::drawIcon(p, spec.icon, QRectF(box.left() - 26, box.top() - 18, 64, 64), spec.colour);
-        draw::drawIcon(p, spec.icon, QRectF(box.right() - 38, box.top() - 18, 64, 64), spec.colour);
+    if (!desc.icon.isEmpty()) {
+        draw::drawIcon(p, desc.icon, QRectF(box.left() - 26, box.top() - 18, 64, 64), desc.colour);
+        draw::drawIcon(p, desc.icon, QRectF(box.right() - 38, box.top() - 18, 64, 64), desc.colour);
     }
 }
 
@@ -318,12 +313,12 @@ void paintTray(QPainter& p) {
 
 }  // namespace
 
-QImage paintScene(const PictureSpec& spec) {
-    QImage image(spec.size, QImage::Format_ARGB32_Premultiplied);
+QImage paintScene(const PictureDesc& desc) {
+    QImage image(desc.size, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.scale(spec.size.width() / kWidth, spec.size.height() / kHeight);
+    p.scale(desc.size.width() / kWidth, desc.size.height() / kHeight);
     paintSky(p);
     paintSun(p, QPointF(712, 96));
     paintCloud(p, QPointF(70, 200), 0.9);
@@ -339,9 +334,9 @@ QImage paintScene(const PictureSpec& spec) {
     paintYurt(p, 0, 0);
     p.restore();
     paintYurt(p, 220, 478);
-    paintFlowers(p, qHash(spec.path));
+    paintFlowers(p, qHash(desc.path));
     paintTray(p);
-    paintBanner(p, spec);
+    paintBanner(p, desc);
     return image;
 }
 

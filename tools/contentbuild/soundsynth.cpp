@@ -11,10 +11,8 @@ constexpr double kTau = 2 * M_PI;
 
 // Attack, then a level, then release, all in samples.
 double envelope(size_t i, size_t length, size_t attack, size_t release) {
-    if (i < attack)
-        return static_cast<double>(i) / static_cast<double>(attack);
-    if (i + release > length)
-        return static_cast<double>(length - i) / static_cast<double>(release);
+    if (i < attack) return static_cast<double>(i) / static_cast<double>(attack);
+    if (i + release > length) return static_cast<double>(length - i) / static_cast<double>(release);
     return 1.0;
 }
 
@@ -52,8 +50,7 @@ void limit(std::vector<float>& samples) {
     float peak = 0;
     for (float s : samples)
         peak = std::max(peak, std::abs(s));
-    if (peak <= 0.98f)
-        return;
+    if (peak <= 0.98f) return;
     for (float& s : samples)
         s *= 0.98f / peak;
 }
@@ -64,33 +61,33 @@ std::vector<float> silence(double seconds) {
 
 }  // namespace
 
-Audio synthTone(const SoundSpec& spec) {
-    Audio audio{kSynthRate, silence(spec.seconds)};
+Audio synthTone(const SoundDesc& desc) {
+    Audio audio{kSynthRate, silence(desc.seconds)};
     const size_t total = audio.samples.size();
-    const size_t count = static_cast<size_t>(spec.notes.size());
+    const size_t count = static_cast<size_t>(desc.notes.size());
     if (count <= 1) {
-        addNote(audio.samples, 0, total, spec.notes.value(0, 440.0), spec.volume);
+        addNote(audio.samples, 0, total, desc.notes.value(0, 440.0), desc.volume);
     } else {
-        const double noteSeconds = std::clamp(spec.seconds / static_cast<double>(count), 0.2, 0.5);
+        const double noteSeconds = std::clamp(desc.seconds / static_cast<double>(count), 0.2, 0.5);
         const auto step = static_cast<size_t>(noteSeconds * kSynthRate);
         for (size_t start = 0, n = 0; start < total; start += step, ++n) {
             addNote(audio.samples, start, std::min(step, total - start),
-                    spec.notes[static_cast<qsizetype>(n % count)], spec.volume);
+                    desc.notes[static_cast<qsizetype>(n % count)], desc.volume);
         }
     }
     limit(audio.samples);
     return audio;
 }
 
-Audio synthChime(const SoundSpec& spec) {
-    Audio audio{kSynthRate, silence(spec.seconds)};
+Audio synthChime(const SoundDesc& desc) {
+    Audio audio{kSynthRate, silence(desc.seconds)};
     const double gap =
-        std::min(0.22, spec.seconds / std::max<double>(1.0, spec.notes.size() + 1.0));
-    for (qsizetype n = 0; n < spec.notes.size(); ++n) {
-        addBell(audio.samples, static_cast<size_t>(n * gap * kSynthRate), spec.notes[n],
-                spec.volume);
+        std::min(0.22, desc.seconds / std::max<double>(1.0, desc.notes.size() + 1.0));
+    for (qsizetype n = 0; n < desc.notes.size(); ++n) {
+        addBell(audio.samples, static_cast<size_t>(n * gap * kSynthRate), desc.notes[n],
+                desc.volume);
     }
-    fitLength(audio, spec.seconds);  // the last stroke fades out at the end
+    fitLength(audio, desc.seconds);  // the last stroke fades out at the end
     limit(audio.samples);
     return audio;
 }

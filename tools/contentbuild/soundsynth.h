@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "audio.h"
-#include "soundspec.h"
+#include "sounddesc.h"
 
 namespace tavolin::contentbuild {
 
@@ -11,9 +11,9 @@ inline constexpr int kSynthRate = 44100;
 
 // A soft organ-like tone: one long note, or the notes played in turn and
 // repeated until the length is filled.
-Audio synthTone(const SoundSpec& spec);
+Audio synthTone(const SoundDesc& desc);
 // Bell strokes of the notes, one after another, ringing out.
-Audio synthChime(const SoundSpec& spec);
+Audio synthChime(const SoundDesc& desc);
 // A speech stand-in: one sung syllable per vowel of `text`, with a gentle
 // rise and fall, for when no speech engine is present.
 Audio synthSyllables(const QString& text, double seconds, double volume);

@@ -21,8 +21,7 @@ bool isIndented(const QString& line) {
 // "key   some value" -> {"key", "some value"}
 std::pair<QString, QString> splitKey(const QString& trimmed) {
     const qsizetype gap = trimmed.indexOf(QRegularExpression(QStringLiteral("\\s")));
-    if (gap < 0)
-        return {trimmed, QString()};
+    if (gap < 0) return {trimmed, QString()};
     return {trimmed.left(gap), trimmed.mid(gap).trimmed()};
 }
 
@@ -33,12 +32,10 @@ QList<SourceBlock> parseBlocks(const QString& text, const QString& fileName) {
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         QString raw = lines[i];
-        if (raw.endsWith(QLatin1Char('\r')))
-            raw.chop(1);
+        if (raw.endsWith(QLatin1Char('\r'))) raw.chop(1);
         const QString trimmed = raw.trimmed();
         const int lineNo = i + 1;
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
-            continue;
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#'))) continue;
         auto [key, value] = splitKey(trimmed);
         if (!isIndented(raw)) {
             if (value.isEmpty()) {
@@ -67,29 +64,25 @@ bool BlockReader::has(const QString& key) const {
 
 int BlockReader::lineOf(const QString& key) const {
     for (const auto& f : block_.fields) {
-        if (f.key == key)
-            return f.line;
+        if (f.key == key) return f.line;
     }
     return block_.line;
 }
 
 QString BlockReader::value(const QString& key, const QString& fallback) {
     const QList<SourceField> found = all(key);
-    if (found.isEmpty())
-        return fallback;
+    if (found.isEmpty()) return fallback;
     if (found.size() > 1) {
         throw SourceError(
             fileName_, found[1].line,
             QStringLiteral("'%1' is given twice (first on line %2)").arg(key).arg(found[0].line));
     }
-    if (found[0].value.isEmpty())
-        fail(key, QStringLiteral("'%1' has no value").arg(key));
+    if (found[0].value.isEmpty()) fail(key, QStringLiteral("'%1' has no value").arg(key));
     return found[0].value;
 }
 
 QString BlockReader::required(const QString& key) {
-    if (!has(key))
-        failAtHead(QStringLiteral("'%1' is missing").arg(key));
+    if (!has(key)) failAtHead(QStringLiteral("'%1' is missing").arg(key));
     return value(key);
 }
 
@@ -97,8 +90,7 @@ QList<SourceField> BlockReader::all(const QString& key) {
     used_.append(key);
     QList<SourceField> found;
     for (const auto& f : block_.fields) {
-        if (f.key == key)
-            found.append(f);
+        if (f.key == key) found.append(f);
     }
     return found;
 }

@@ -9,8 +9,7 @@ namespace tavolin::contentbuild {
 
 std::optional<SpeechEngine> SpeechEngine::find() {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("espeak-ng"));
-    if (program.isEmpty())
-        return std::nullopt;
+    if (program.isEmpty()) return std::nullopt;
     return SpeechEngine(program);
 }
 
@@ -18,8 +17,7 @@ std::optional<Audio> SpeechEngine::speak(const QString& text, const QString& voi
                                          int wordsPerMinute, QString* error) const {
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
-        if (error)
-            *error = QStringLiteral("no temporary folder for the speech");
+        if (error) *error = QStringLiteral("no temporary folder for the speech");
         return std::nullopt;
     }
     // The text goes through a file so that nothing in it is read as an option.
@@ -27,8 +25,7 @@ std::optional<Audio> SpeechEngine::speak(const QString& text, const QString& voi
     const QString wavFile = scratch.filePath(QStringLiteral("speech.wav"));
     QFile out(textFile);
     if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0) {
-        if (error)
-            *error = QStringLiteral("cannot write %1").arg(textFile);
+        if (error) *error = QStringLiteral("cannot write %1").arg(textFile);
         return std::nullopt;
     }
     out.close();

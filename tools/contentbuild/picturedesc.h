@@ -48,7 +48,7 @@ struct LookVariant {
     int line = 0;
 };
 
-struct PictureSpec {
+struct PictureDesc {
     QString path;  // output path inside the program folder, course spelling
     QString sourceFile;
     int line = 0;
@@ -71,10 +71,10 @@ struct PictureSpec {
 };
 
 // The picture and its variants ("also" lines), each as a picture of its own.
-QList<PictureSpec> expandVariants(const PictureSpec& spec);
+QList<PictureDesc> expandVariants(const PictureDesc& desc);
 
 // Reads a "picture" block; throws SourceError naming the faulty line.
-PictureSpec readPictureSpec(const SourceBlock& block, const QString& fileName);
+PictureDesc readPictureDesc(const SourceBlock& block, const QString& fileName);
 
 // The drawn shapes an icon may name ("shape:play", ...).
 QStringList knownShapes();

@@ -1,9 +1,9 @@
-#include "soundspec.h"
+#include "sounddesc.h"
 
 #include <QRegularExpression>
 #include <cmath>
 
-#include "picturespec.h"
+#include "picturedesc.h"
 
 namespace tavolin::contentbuild {
 
@@ -11,12 +11,9 @@ namespace {
 
 SoundKind readKind(BlockReader& reader) {
     const QString kind = reader.required(QStringLiteral("kind")).toLower();
-    if (kind == QLatin1String("tone"))
-        return SoundKind::Tone;
-    if (kind == QLatin1String("chime"))
-        return SoundKind::Chime;
-    if (kind == QLatin1String("speech"))
-        return SoundKind::Speech;
+    if (kind == QLatin1String("tone")) return SoundKind::Tone;
+    if (kind == QLatin1String("chime")) return SoundKind::Chime;
+    if (kind == QLatin1String("speech")) return SoundKind::Speech;
     reader.fail(QStringLiteral("kind"),
                 QStringLiteral("unknown sound kind '%1' (tone, chime, speech)").arg(kind));
 }
@@ -66,45 +63,43 @@ double noteFrequency(const QString& note) {
     static const QString letters = QStringLiteral("CDEFGAB");
     static const int steps[] = {0, 2, 4, 5, 7, 9, 11};
     int semitone = steps[letters.indexOf(match.captured(1).toUpper())];
-    if (match.captured(2) == QLatin1String("#"))
-        ++semitone;
-    if (match.captured(2) == QLatin1String("b"))
-        --semitone;
+    if (match.captured(2) == QLatin1String("#")) ++semitone;
+    if (match.captured(2) == QLatin1String("b")) --semitone;
     const int midi = 12 * (match.captured(3).toInt() + 1) + semitone;
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
-SoundSpec readSoundSpec(const SourceBlock& block, const QString& fileName) {
+SoundDesc readSoundDesc(const SourceBlock& block, const QString& fileName) {
     BlockReader reader(block, fileName);
-    SoundSpec spec;
-    spec.path = block.argument;
-    spec.sourceFile = fileName;
-    spec.line = block.line;
-    if (const QString problem = outputPathProblem(spec.path); !problem.isEmpty()) {
+    SoundDesc desc;
+    desc.path = block.argument;
+    desc.sourceFile = fileName;
+    desc.line = block.line;
+    if (const QString problem = outputPathProblem(desc.path); !problem.isEmpty()) {
         reader.failAtHead(problem);
     }
-    const QString ext = spec.path.section(QLatin1Char('.'), -1).toLower();
+    const QString ext = desc.path.section(QLatin1Char('.'), -1).toLower();
     if (ext != QLatin1String("wav") && ext != QLatin1String("mp3")) {
-        reader.failAtHead(QStringLiteral("'%1' must end in .wav or .mp3").arg(spec.path));
+        reader.failAtHead(QStringLiteral("'%1' must end in .wav or .mp3").arg(desc.path));
     }
-    spec.kind = readKind(reader);
-    const bool speech = spec.kind == SoundKind::Speech;
+    desc.kind = readKind(reader);
+    const bool speech = desc.kind == SoundKind::Speech;
     if (!speech && !reader.has(QStringLiteral("duration"))) {
         reader.failAtHead(QStringLiteral("'duration' is missing"));
     }
-    spec.seconds = readNumber(reader, QStringLiteral("duration"), 0, speech ? 0 : 0.05, 600);
-    spec.volume = readNumber(reader, QStringLiteral("volume"), 0.5, 0, 1);
-    spec.notes = readNotes(reader);
-    spec.text =
+    desc.seconds = readNumber(reader, QStringLiteral("duration"), 0, speech ? 0 : 0.05, 600);
+    desc.volume = readNumber(reader, QStringLiteral("volume"), 0.5, 0, 1);
+    desc.notes = readNotes(reader);
+    desc.text =
         speech ? reader.required(QStringLiteral("text")) : reader.value(QStringLiteral("text"));
-    spec.voice = reader.value(QStringLiteral("voice"), QStringLiteral("ru"));
+    desc.voice = reader.value(QStringLiteral("voice"), QStringLiteral("ru"));
     static const QRegularExpression voiceForm(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_+-]{0,39}$"));
-    if (!voiceForm.match(spec.voice).hasMatch()) {
+    if (!voiceForm.match(desc.voice).hasMatch()) {
         reader.fail(QStringLiteral("voice"),
-                    QStringLiteral("'%1' is not a voice name").arg(spec.voice));
+                    QStringLiteral("'%1' is not a voice name").arg(desc.voice));
     }
     reader.finish();
-    return spec;
+    return desc;
 }
 
 }  // namespace tavolin::contentbuild

@@ -1,4 +1,4 @@
-#include "picturespec.h"
+#include "picturedesc.h"
 
 #include <QRegularExpression>
 
@@ -116,7 +116,7 @@ QPoint readPoint(BlockReader& reader, const QString& key, const QString& text) {
     return {match.captured(1).toInt(), match.captured(2).toInt()};
 }
 
-void readBackdrop(BlockReader& reader, PictureSpec& spec) {
+void readBackdrop(BlockReader& reader, PictureDesc& desc) {
     const QString key = QStringLiteral("backdrop");
     if (!reader.has(key)) {
         reader.value(key);
@@ -125,7 +125,7 @@ void readBackdrop(BlockReader& reader, PictureSpec& spec) {
     const QString text = reader.value(key);
     const QColor colour = parseColour(text);
     if (colour.isValid()) {
-        spec.backdrop = colour;
+        desc.backdrop = colour;
         return;
     }
     // "images/first/start.bmp 759,560"
@@ -134,7 +134,7 @@ void readBackdrop(BlockReader& reader, PictureSpec& spec) {
         reader.fail(
             key, QStringLiteral("backdrop '%1' is neither a colour nor 'PICTURE X,Y'").arg(text));
     }
-    spec.backdropPicture =
+    desc.backdropPicture =
         BackdropPicture{text.left(gap).trimmed(), readPoint(reader, key, text.mid(gap + 1))};
 }
 
@@ -284,11 +284,11 @@ QStringList knownShapes() {
             QStringLiteral("close")};
 }
 
-QList<PictureSpec> expandVariants(const PictureSpec& spec) {
-    QList<PictureSpec> all{spec};
+QList<PictureDesc> expandVariants(const PictureDesc& desc) {
+    QList<PictureDesc> all{desc};
     all.first().variants.clear();
-    for (const LookVariant& variant : spec.variants) {
-        PictureSpec copy = all.first();
+    for (const LookVariant& variant : desc.variants) {
+        PictureDesc copy = all.first();
         copy.path = variant.path;
         copy.look = variant.look;
         copy.line = variant.line;
@@ -312,16 +312,16 @@ QString outputPathProblem(const QString& path) {
     return {};
 }
 
-PictureSpec readPictureSpec(const SourceBlock& block, const QString& fileName) {
+PictureDesc readPictureDesc(const SourceBlock& block, const QString& fileName) {
     BlockReader reader(block, fileName);
-    PictureSpec spec;
-    spec.path = block.argument;
-    spec.sourceFile = fileName;
-    spec.line = block.line;
-    if (const QString problem = outputPathProblem(spec.path); !problem.isEmpty()) {
+    PictureDesc desc;
+    desc.path = block.argument;
+    desc.sourceFile = fileName;
+    desc.line = block.line;
+    if (const QString problem = outputPathProblem(desc.path); !problem.isEmpty()) {
         reader.failAtHead(problem);
     }
-    const QString ext = spec.path.section(QLatin1Char('.'), -1).toLower();
+    const QString ext = desc.path.section(QLatin1Char('.'), -1).toLower();
     if (ext == QLatin1String("gif")) {
         reader.failAtHead(QStringLiteral("GIF pictures cannot be written yet; use .bmp or .jpg"));
     }
@@ -329,34 +329,34 @@ PictureSpec readPictureSpec(const SourceBlock& block, const QString& fileName) {
                      QStringLiteral("png")}
              .contains(ext)) {
         reader.failAtHead(
-            QStringLiteral("'%1' must end in .bmp, .jpg, .jpeg or .png").arg(spec.path));
+            QStringLiteral("'%1' must end in .bmp, .jpg, .jpeg or .png").arg(desc.path));
     }
-    spec.size = readSize(reader);
-    spec.kind = readKind(reader);
-    spec.look = readLook(reader);
-    const Defaults defaults = defaultsFor(spec.kind);
-    spec.colour = readColour(reader, QStringLiteral("colour"), defaults.colour);
-    spec.accent = readColour(reader, QStringLiteral("accent"), defaults.accent);
-    spec.backdrop = defaults.backdrop;
-    readBackdrop(reader, spec);
-    spec.icon = readIcon(reader);
-    spec.caption = unescape(reader.value(QStringLiteral("caption")));
-    spec.title = unescape(reader.value(QStringLiteral("title")));
-    spec.textSize = readTextSize(reader);
-    spec.decor = readDecor(reader);
-    spec.elements = readElements(reader);
-    spec.variants = readVariants(reader);
+    desc.size = readSize(reader);
+    desc.kind = readKind(reader);
+    desc.look = readLook(reader);
+    const Defaults defaults = defaultsFor(desc.kind);
+    desc.colour = readColour(reader, QStringLiteral("colour"), defaults.colour);
+    desc.accent = readColour(reader, QStringLiteral("accent"), defaults.accent);
+    desc.backdrop = defaults.backdrop;
+    readBackdrop(reader, desc);
+    desc.icon = readIcon(reader);
+    desc.caption = unescape(reader.value(QStringLiteral("caption")));
+    desc.title = unescape(reader.value(QStringLiteral("title")));
+    desc.textSize = readTextSize(reader);
+    desc.decor = readDecor(reader);
+    desc.elements = readElements(reader);
+    desc.variants = readVariants(reader);
     if (reader.has(QStringLiteral("spot")))
-        spec.spot = readPoint(reader, QStringLiteral("spot"), reader.value(QStringLiteral("spot")));
+        desc.spot = readPoint(reader, QStringLiteral("spot"), reader.value(QStringLiteral("spot")));
     else
         reader.value(QStringLiteral("spot"));
     const QString form = reader.value(QStringLiteral("form"), QStringLiteral("rounded"));
     if (form != QLatin1String("rounded") && form != QLatin1String("round"))
         reader.fail(QStringLiteral("form"),
                     QStringLiteral("unknown form '%1' (rounded, round)").arg(form));
-    spec.round = form == QLatin1String("round");
+    desc.round = form == QLatin1String("round");
     reader.finish();
-    return spec;
+    return desc;
 }
 
 }  // namespace tavolin::contentbuild

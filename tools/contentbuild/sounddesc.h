@@ -9,7 +9,7 @@ namespace tavolin::contentbuild {
 
 enum class SoundKind { Tone, Chime, Speech };
 
-struct SoundSpec {
+struct SoundDesc {
     QString path;
     QString sourceFile;
     int line = 0;
@@ -22,7 +22,7 @@ struct SoundSpec {
 };
 
 // Reads a "sound" block; throws SourceError naming the faulty line.
-SoundSpec readSoundSpec(const SourceBlock& block, const QString& fileName);
+SoundDesc readSoundDesc(const SourceBlock& block, const QString& fileName);
 
 // "A4" -> 440, "C5" -> 523.25, "440" -> 440; 0 when it is neither.
 double noteFrequency(const QString& note);
