@@ -5,6 +5,7 @@
 
 #include "exercises/basetask.h"
 #include "exercises/exerciserecord.h"
+#include "exercises/paneldrag.h"
 #include "exercises/selectiontext.h"
 
 #include <QListWidget>
@@ -39,9 +40,6 @@ class TTask24 : public QObject, public BaseTask {
     void clickItem(int index);
     void doubleClickItem(int index);
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     void createList(int top);
     void showSelection(int number, bool current);
@@ -50,10 +48,9 @@ class TTask24 : public QObject, public BaseTask {
     ExerciseRecord record_;
     SelectionText selections_;
     QPointer<QListWidget> list_;
-    QPointer<QWidget> watched_;  // the panel's viewport while built
+    PanelDrag drag_;
     int current_ = 0;
     int selectableStart_ = 0;
-    bool pressedOnText_ = false;
     bool built_ = false;
 };
 

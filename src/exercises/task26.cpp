@@ -56,9 +56,8 @@ void TTask26::Build(const ExerciseRecord& record) {
                                                  PanelLayout{kPanelTop, true, kPanelCap});
     selectableStart_ = textStart(record.Task, int(panel->toPlainText().size()));
     panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    watched_ = panel->viewport();
-    watched_->setCursor(Qt::ArrowCursor);
-    watched_->installEventFilter(this);
+    drag_.attach(panel, selectableStart_,
+                 [this](int first, int last) { selectRange(first, last); });
     createList(kPanelTop + panelHeight + kListGap);
     QStringList captions = ClassifiedSelection::categories(record.Vars);
     captions = captions.mid(0, ClassifiedSelection::kCapacity);
@@ -104,27 +103,6 @@ QList<QRadioButton*> TTask26::categoryButtons() const {
     for (const QPointer<QRadioButton>& button : buttons_)
         buttons.append(button.data());
     return buttons;
-}
-
-bool TTask26::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != watched_.data() || !built_) return false;
-    const bool press = event->type() == QEvent::MouseButtonPress;
-    const bool release = event->type() == QEvent::MouseButtonRelease;
-    if (!press && !release) return false;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton) return false;
-    QTextEdit* panel = host().instructionPanel();
-    const int at = panel->cursorForPosition(mouse->position().toPoint()).position();
-    const bool onText = at >= selectableStart_;
-    if (press) {
-        pressedOnText_ = onText;
-        return false;
-    }
-    const QTextCursor cursor = panel->textCursor();
-    if (pressedOnText_ && onText && cursor.hasSelection())
-        selectRange(cursor.selectionStart(), cursor.selectionEnd() - 1);
-    pressedOnText_ = false;
-    return false;
 }
 
 void TTask26::selectRange(int first, int last) {
@@ -222,12 +200,7 @@ void TTask26::Release() {
     selections_.clear();
     current_ = 0;
     selectableStart_ = 0;
-    pressedOnText_ = false;
-    if (watched_) {
-        watched_->removeEventFilter(this);
-        watched_->unsetCursor();
-    }
-    watched_ = nullptr;
+    drag_.detach();
     for (const QPointer<QRadioButton>& button : buttons_)
         delete button.data();
     buttons_.clear();

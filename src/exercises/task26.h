@@ -10,6 +10,7 @@
 #include "exercises/basetask.h"
 #include "exercises/classifiedselection.h"
 #include "exercises/exerciserecord.h"
+#include "exercises/paneldrag.h"
 #include "exercises/selectiontext.h"
 
 namespace tavolin {
@@ -45,9 +46,6 @@ class TTask26 : public QObject, public BaseTask {
     void clickItem(int index);
     void doubleClickItem(int index);
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     void createList(int top);
     void createButtons(int top, const QStringList& captions);
@@ -60,10 +58,9 @@ class TTask26 : public QObject, public BaseTask {
     QPointer<QListWidget> list_;
     QList<QPointer<QRadioButton>> buttons_;
     QPointer<QButtonGroup> group_;
-    QPointer<QWidget> watched_;  // the panel's viewport while built
+    PanelDrag drag_;
     int current_ = 0;
     int selectableStart_ = 0;
-    bool pressedOnText_ = false;
     bool built_ = false;
 };
 

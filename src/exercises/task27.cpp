@@ -50,9 +50,8 @@ void TTask27::Build(const ExerciseRecord& record) {
                              PanelLayout{kPanelTop, true, kPanelCap});
     selectableStart_ = textStart(record.Task, int(panel->toPlainText().size()));
     panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    watched_ = panel->viewport();
-    watched_->setCursor(Qt::ArrowCursor);
-    watched_->installEventFilter(this);
+    drag_.attach(panel, selectableStart_,
+                 [this](int first, int last) { selectRange(first, last); });
     createList(kPanelTop + panelHeight + kListGap);
     built_ = true;
     panel->setFocus();
@@ -66,27 +65,6 @@ void TTask27::createList(int top) {
     QObject::connect(list_, &QListWidget::itemDoubleClicked, this,
                      [this](QListWidgetItem* item) { doubleClickItem(list_->row(item)); });
     list_->show();
-}
-
-bool TTask27::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != watched_.data() || !built_) return false;
-    const bool press = event->type() == QEvent::MouseButtonPress;
-    const bool release = event->type() == QEvent::MouseButtonRelease;
-    if (!press && !release) return false;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton) return false;
-    QTextEdit* panel = host().instructionPanel();
-    const int at = panel->cursorForPosition(mouse->position().toPoint()).position();
-    const bool onText = at >= selectableStart_;
-    if (press) {
-        pressedOnText_ = onText;
-        return false;
-    }
-    const QTextCursor cursor = panel->textCursor();
-    if (pressedOnText_ && onText && cursor.hasSelection())
-        selectRange(cursor.selectionStart(), cursor.selectionEnd() - 1);
-    pressedOnText_ = false;
-    return false;
 }
 
 void TTask27::selectRange(int first, int last) {
@@ -137,12 +115,7 @@ void TTask27::Release() {
     built_ = false;
     pairs_.clear();
     selectableStart_ = 0;
-    pressedOnText_ = false;
-    if (watched_) {
-        watched_->removeEventFilter(this);
-        watched_->unsetCursor();
-    }
-    watched_ = nullptr;
+    drag_.detach();
     delete list_.data();
     record_ = ExerciseRecord();
     resetInstructionPanel(host().instructionPanel());

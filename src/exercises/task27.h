@@ -7,6 +7,7 @@
 #include "exercises/basetask.h"
 #include "exercises/exerciserecord.h"
 #include "exercises/pairselection.h"
+#include "exercises/paneldrag.h"
 
 namespace tavolin {
 
@@ -34,9 +35,6 @@ class TTask27 : public QObject, public BaseTask {
     void selectRange(int first, int last);
     void doubleClickItem(int index);
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     void createList(int top);
     void releasePanelSelection();
@@ -44,9 +42,8 @@ class TTask27 : public QObject, public BaseTask {
     ExerciseRecord record_;
     PairSelection pairs_;
     QPointer<QListWidget> list_;
-    QPointer<QWidget> watched_;  // the panel's viewport while built
+    PanelDrag drag_;
     int selectableStart_ = 0;
-    bool pressedOnText_ = false;
     bool built_ = false;
 };
 

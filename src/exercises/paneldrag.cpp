@@ -1,0 +1,50 @@
+#include "exercises/paneldrag.h"
+
+#include <QMouseEvent>
+#include <QTextEdit>
+
+namespace tavolin {
+
+void PanelDrag::attach(QTextEdit* panel, int selectableStart, Handler handler) {
+    detach();
+    panel_ = panel;
+    viewport_ = panel->viewport();
+    handler_ = std::move(handler);
+    selectableStart_ = selectableStart;
+    viewport_->setCursor(Qt::ArrowCursor);
+    viewport_->installEventFilter(this);
+}
+
+void PanelDrag::detach() {
+    if (viewport_) {
+        viewport_->removeEventFilter(this);
+        viewport_->unsetCursor();
+    }
+    viewport_ = nullptr;
+    panel_ = nullptr;
+    handler_ = nullptr;
+    selectableStart_ = 0;
+    pressedOnText_ = false;
+}
+
+bool PanelDrag::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != viewport_.data() || !panel_ || !handler_) return false;
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    if (!press && !release) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return false;
+    const int at = panel_->cursorForPosition(mouse->position().toPoint()).position();
+    const bool onText = at >= selectableStart_;
+    if (press) {
+        pressedOnText_ = onText;
+        return false;
+    }
+    const QTextCursor cursor = panel_->textCursor();
+    if (pressedOnText_ && onText && cursor.hasSelection())
+        handler_(cursor.selectionStart(), cursor.selectionEnd() - 1);
+    pressedOnText_ = false;
+    return false;
+}
+
+}  // namespace tavolin
