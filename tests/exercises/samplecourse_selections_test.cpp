@@ -11,47 +11,17 @@
 #include "exercises/exerciserecord.h"
 #include "exercises/fakehost.h"
 #include "exercises/pairselection.h"
+#include "exercises/samplestore.h"
 #include "exercises/selectiontext.h"
 #include "exercises/task26.h"
 #include "exercises/task27.h"
 #include "platform/tabledataset.h"
 
 using namespace tavolin;
+using namespace tavolin::testutil;
 using testutil::FakeHost;
 
 namespace {
-
-QString sampleStore() {
-    return QFileInfo(QCoreApplication::applicationDirPath() + "/../tavolin/data/ex")
-        .absoluteFilePath();
-}
-
-QList<ExerciseRecord> recordsOfType(int exType) {
-    QList<ExerciseRecord> records;
-    for (int part = 1; part <= 4; ++part) {
-        TableDataset table;
-        if (!table.open(sampleStore(), QStringLiteral("ex%1").arg(part))) continue;
-        for (bool more = table.first(); more && !table.eof(); more = table.next()) {
-            const ExerciseRecord record = ExerciseRecord::read(table);
-            if (record.exType == exType) records.append(record);
-        }
-    }
-    return records;
-}
-
-QString describe(const ExerciseRecord& record) {
-    return QStringLiteral("theme %1, Num %2: %3")
-        .arg(record.theme)
-        .arg(record.Num)
-        .arg(record.Task);
-}
-
-// The panel position of the `n`th free-standing occurrence of `fragment`.
-int occurrenceStart(const QString& text, const QString& fragment, int n) {
-    for (qsizetype at = text.indexOf(fragment); at >= 0; at = text.indexOf(fragment, at + 1))
-        if (SelectionText::occurrence(text, fragment, int(at)) == n) return int(at);
-    return -1;
-}
 
 // The first whole word or phrase equal to `fragment` but for case, from
 // `from` on.

@@ -11,39 +11,16 @@
 #include "exercises/exerciserecord.h"
 #include "exercises/fakehost.h"
 #include "exercises/matching.h"
+#include "exercises/samplestore.h"
 #include "exercises/task22.h"
 #include "exercises/task31.h"
 #include "platform/tabledataset.h"
 
 using namespace tavolin;
+using namespace tavolin::testutil;
 using testutil::FakeHost;
 
 namespace {
-
-QString sampleStore() {
-    return QFileInfo(QCoreApplication::applicationDirPath() + "/../tavolin/data/ex")
-        .absoluteFilePath();
-}
-
-QList<ExerciseRecord> recordsOfType(int exType) {
-    QList<ExerciseRecord> records;
-    for (int part = 1; part <= 4; ++part) {
-        TableDataset table;
-        if (!table.open(sampleStore(), QStringLiteral("ex%1").arg(part))) continue;
-        for (bool more = table.first(); more && !table.eof(); more = table.next()) {
-            const ExerciseRecord record = ExerciseRecord::read(table);
-            if (record.exType == exType) records.append(record);
-        }
-    }
-    return records;
-}
-
-QString describe(const ExerciseRecord& record) {
-    return QStringLiteral("theme %1, Num %2: %3")
-        .arg(record.theme)
-        .arg(record.Num)
-        .arg(record.Task);
-}
 
 class SampleCourseTickAndMatch : public ::testing::Test {
   protected:
