@@ -74,6 +74,10 @@ QTextCharFormat paneRunFormat(RunStyle style) {
         case RunStyle::Missing:
             format.setForeground(kMissingColour);
             break;
+        case RunStyle::StruckOut:
+            format.setForeground(kWrongColour);
+            format.setFontStrikeOut(true);
+            break;
     }
     return format;
 }

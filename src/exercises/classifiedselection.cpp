@@ -80,7 +80,7 @@ ClassifiedSelection::Result ClassifiedSelection::grade(const QList<ClassifiedWor
                 entries.removeAt(match);
             } else {
                 verdict.difference();
-                result.pupil.append(selection.word.text, RunStyle::Wrong);
+                result.pupil.append(selection.word.text, RunStyle::StruckOut);
             }
         }
         for (qsizetype i = 0; i < entries.size();) {

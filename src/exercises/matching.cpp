@@ -138,7 +138,7 @@ Matching::Result Matching::grade(const QString& answear) const {
             for (QChar c : given)
                 parts.append(QString(c));
             result.pupil.append(number + parts.join(QLatin1Char(',')) + QLatin1Char(';'),
-                                RunStyle::Wrong);
+                                RunStyle::StruckOut);
             result.pupil.append(QStringLiteral("\n"));
             grade.difference();
             continue;
@@ -149,7 +149,7 @@ Matching::Result Matching::grade(const QString& answear) const {
             if (i > 0) result.pupil.append(QStringLiteral(","));
             const bool right = wanted.contains(given[i]);
             if (!right) grade.difference();
-            result.pupil.append(QString(given[i]), right ? RunStyle::Normal : RunStyle::Wrong);
+            result.pupil.append(QString(given[i]), right ? RunStyle::Normal : RunStyle::StruckOut);
         }
         for (QChar c : wanted) {
             if (given.contains(c)) continue;

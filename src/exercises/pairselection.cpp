@@ -77,7 +77,7 @@ PairSelection::Result PairSelection::grade(const QList<WordPair>& pairs, const Q
         if (!pair.complete) pair.second = QStringLiteral("?");
         const bool right = pair.complete && matchesAny(pair, key);
         if (!right) verdict.difference();
-        addLine(result.pupil, pairLine(pair), right ? RunStyle::Normal : RunStyle::Wrong);
+        addLine(result.pupil, pairLine(pair), right ? RunStyle::Normal : RunStyle::StruckOut);
     }
     for (const WordPair& keyPair : key) {
         if (!matchesAny(keyPair, checked)) {

@@ -11,6 +11,7 @@ enum class RunStyle {
     Wrong,            // red: a wrong part of the pupil's answer
     WrongUnderlined,  // red and underlined
     Missing,          // green: a part of the key the pupil missed
+    StruckOut,        // red and struck out: a wrong choice of the pupil
 };
 
 struct TextRun {

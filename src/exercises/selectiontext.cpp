@@ -119,7 +119,7 @@ SelectionText::Result SelectionText::grade(const QList<WordInf>& selections,
             result.pupil.append(selection.text);
         } else {
             verdict.difference();
-            result.pupil.append(selection.text, RunStyle::Wrong);
+            result.pupil.append(selection.text, RunStyle::StruckOut);
         }
     }
     for (const QString& missed : entries) {

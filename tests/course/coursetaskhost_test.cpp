@@ -30,33 +30,36 @@ struct Drawn {
     QString text;
     QColor colour;
     bool underlined = false;
+    bool struckOut = false;
     bool operator==(const Drawn&) const = default;
 };
 
 void PrintTo(const Drawn& d, std::ostream* os) {
     *os << '"' << d.text.toStdString() << "\" " << d.colour.name().toStdString()
-        << (d.underlined ? " underlined" : "");
+        << (d.underlined ? " underlined" : "") << (d.struckOut ? " struck out" : "");
 }
 
 // The pane's text as drawn, neighbouring pieces of one look joined;
 // paragraphs are separated by '\n'.
 std::vector<Drawn> drawnPieces(const QTextEdit& pane) {
     std::vector<Drawn> pieces;
-    auto add = [&pieces](const QString& text, const QColor& colour, bool underlined) {
+    auto add = [&pieces](const QString& text, const QColor& colour, bool underlined,
+                         bool struckOut) {
         if (!pieces.empty() && pieces.back().colour == colour &&
-            pieces.back().underlined == underlined) {
+            pieces.back().underlined == underlined && pieces.back().struckOut == struckOut) {
             pieces.back().text += text;
         } else {
-            pieces.push_back({text, colour, underlined});
+            pieces.push_back({text, colour, underlined, struckOut});
         }
     };
     for (QTextBlock block = pane.document()->begin(); block.isValid(); block = block.next()) {
         if (block != pane.document()->begin())
-            add("\n", pieces.back().colour, pieces.back().underlined);
+            add("\n", pieces.back().colour, pieces.back().underlined, pieces.back().struckOut);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat format = fragment.charFormat();
-            add(fragment.text(), format.foreground().color(), format.fontUnderline());
+            add(fragment.text(), format.foreground().color(), format.fontUnderline(),
+                format.fontStrikeOut());
         }
     }
     return pieces;
@@ -93,27 +96,32 @@ TEST_P(PaneColourTest, EachRunIsDrawnInTheColourOfItsStyle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, PaneColourTest,
-    ::testing::Values(PaneCase{"Plain",
-                               {{"Би гэртээ ябанаб.", RunStyle::Normal}},
-                               {{"Би гэртээ ябанаб.", kBlack, false}}},
-                      PaneCase{"WrongAndMissing",
-                               {{"Би ", RunStyle::Normal},
-                                {"гэртэ", RunStyle::Wrong},
-                                {"гэртээ", RunStyle::Missing},
-                                {" ябанаб.", RunStyle::Normal}},
-                               {{"Би ", kBlack, false},
-                                {"гэртэ", kRed, false},
-                                {"гэртээ", kGreen, false},
-                                {" ябанаб.", kBlack, false}}},
-                      PaneCase{"UnderlinedBesideWrong",
-                               {{"һүн", RunStyle::Wrong},
-                                {",", RunStyle::WrongUnderlined},
-                                {" сай", RunStyle::Normal}},
-                               {{"һүн", kRed, false}, {",", kRed, true}, {" сай", kBlack, false}}},
-                      PaneCase{"LinesOfTheCourseText",
-                               {{"нэгэ\r\nхоёр ", RunStyle::Normal}, {"гурба", RunStyle::Missing}},
-                               {{"нэгэ\nхоёр ", kBlack, false}, {"гурба", kGreen, false}}},
-                      PaneCase{"Empty", {}, {}}),
+    ::testing::Values(
+        PaneCase{"Plain",
+                 {{"Би гэртээ ябанаб.", RunStyle::Normal}},
+                 {{"Би гэртээ ябанаб.", kBlack, false}}},
+        PaneCase{"WrongAndMissing",
+                 {{"Би ", RunStyle::Normal},
+                  {"гэртэ", RunStyle::Wrong},
+                  {"гэртээ", RunStyle::Missing},
+                  {" ябанаб.", RunStyle::Normal}},
+                 {{"Би ", kBlack, false},
+                  {"гэртэ", kRed, false},
+                  {"гэртээ", kGreen, false},
+                  {" ябанаб.", kBlack, false}}},
+        PaneCase{"UnderlinedBesideWrong",
+                 {{"һүн", RunStyle::Wrong},
+                  {",", RunStyle::WrongUnderlined},
+                  {" сай", RunStyle::Normal}},
+                 {{"һүн", kRed, false}, {",", kRed, true}, {" сай", kBlack, false}}},
+        PaneCase{
+            "StruckOutChoice",
+            {{"-- ", RunStyle::Normal}, {"гараба", RunStyle::StruckOut}, {" ", RunStyle::Normal}},
+            {{"-- ", kBlack, false}, {"гараба", kRed, false, true}, {" ", kBlack, false}}},
+        PaneCase{"LinesOfTheCourseText",
+                 {{"нэгэ\r\nхоёр ", RunStyle::Normal}, {"гурба", RunStyle::Missing}},
+                 {{"нэгэ\nхоёр ", kBlack, false}, {"гурба", kGreen, false}}},
+        PaneCase{"Empty", {}, {}}),
     [](const auto& paneCase) { return std::string(paneCase.param.name); });
 
 // ---------------------------------------------------------------- the host

@@ -90,7 +90,7 @@ TEST(ClassifiedSelection, GradesCategoryByCategory) {
         const auto result = ClassifiedSelection::grade(c.selections, c.categories, kKey);
         EXPECT_EQ(result.grade, c.grade);
         EXPECT_EQ(result.pupil.plainText(), c.pupil);
-        EXPECT_EQ(result.pupil.textsIn(RunStyle::Wrong), c.wrong);
+        EXPECT_EQ(result.pupil.textsIn(RunStyle::StruckOut), c.wrong);
         EXPECT_EQ(result.pupil.textsIn(RunStyle::Missing), c.missing);
     }
 }

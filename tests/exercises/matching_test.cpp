@@ -108,7 +108,7 @@ TEST_P(MatchingGrade, MarksEveryDifference) {
     const Matching::Result result = matchingWith(c.questions, c.options, c.choices).grade(c.key);
     EXPECT_EQ(result.grade, c.grade);
     EXPECT_EQ(result.pupil.plainText(), c.pupil);
-    EXPECT_EQ(result.pupil.textsIn(RunStyle::Wrong), c.wrong);
+    EXPECT_EQ(result.pupil.textsIn(RunStyle::StruckOut), c.wrong);
     EXPECT_EQ(result.pupil.textsIn(RunStyle::Missing), c.missing);
 }
 

@@ -63,7 +63,7 @@ TEST(PairSelection, GradesPairsInEitherOrder) {
         const auto result = PairSelection::grade(c.pairs, kKey);
         EXPECT_EQ(result.grade, c.grade);
         EXPECT_EQ(result.pupil.plainText(), c.pupil);
-        EXPECT_EQ(result.pupil.textsIn(RunStyle::Wrong), c.wrong);
+        EXPECT_EQ(result.pupil.textsIn(RunStyle::StruckOut), c.wrong);
         EXPECT_EQ(result.pupil.textsIn(RunStyle::Missing), c.missing);
         EXPECT_EQ(result.key.plainText(), "ула - уула\nхара - хараа");
     }

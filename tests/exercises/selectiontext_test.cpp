@@ -117,7 +117,7 @@ TEST_P(SelectionGrading, WantsExactlyTheKey) {
     const SelectionText::Result result = SelectionText::grade(c.selections, c.key);
     EXPECT_EQ(result.grade, c.grade);
     EXPECT_EQ(result.pupil.plainText(), c.pupil);
-    EXPECT_EQ(result.pupil.textsIn(RunStyle::Wrong).join('|'), c.wrong);
+    EXPECT_EQ(result.pupil.textsIn(RunStyle::StruckOut).join('|'), c.wrong);
     EXPECT_EQ(result.pupil.textsIn(RunStyle::Missing).join('|'), c.missing);
     EXPECT_EQ(result.key.plainText(), c.keyPane);
 }

@@ -111,7 +111,7 @@ TEST_F(Task22Test, TheKeysMatchingGradesFiveAndAnyOtherTwo) {
     ASSERT_EQ(host_.results.size(), 2);
     EXPECT_EQ(host_.results[0].pupil.plainText(), "1-а;\n2-в;\n3-б;\n");
     EXPECT_EQ(host_.results[0].key.plainText(), "1-а;\n2-в;\n3-б;\n");
-    EXPECT_EQ(host_.results[1].pupil.textsIn(RunStyle::Wrong), QList<QString>{"а"});
+    EXPECT_EQ(host_.results[1].pupil.textsIn(RunStyle::StruckOut), QList<QString>{"а"});
 }
 
 TEST_F(Task22Test, HideAllAndShowAllCoverPanelAndBothBoxes) {

@@ -133,7 +133,7 @@ TEST_F(Task24Test, AWrongSelectionIsMarkedAndTheMissedKeyShown) {
     task_.selectRange(second, second + 3);
     EXPECT_EQ(task_.GetScore(), 2);
     const FakeHost::Result& result = host_.results.first();
-    EXPECT_EQ(result.pupil.textsIn(RunStyle::Wrong), QList<QString>({"гараба"}));
+    EXPECT_EQ(result.pupil.textsIn(RunStyle::StruckOut), QList<QString>({"гараба"}));
     EXPECT_EQ(result.pupil.textsIn(RunStyle::Missing), QList<QString>({"\n-- һара"}));
 }
 

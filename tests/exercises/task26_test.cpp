@@ -127,7 +127,7 @@ TEST_F(Task26Test, ClassifyingTheKeyGradesFiveAndAMistakeTwo) {
     task_.chooseCategory(1);  // гүйнэ is not a noun
     EXPECT_EQ(task_.GetScore(), 2);
     ASSERT_EQ(host_.results.size(), 2);
-    EXPECT_EQ(host_.results[1].pupil.textsIn(RunStyle::Wrong), QList<QString>({"гүйнэ"}));
+    EXPECT_EQ(host_.results[1].pupil.textsIn(RunStyle::StruckOut), QList<QString>({"гүйнэ"}));
     EXPECT_EQ(host_.results[1].pupil.textsIn(RunStyle::Missing), QList<QString>({"   гүйнэ"}));
 }
 

@@ -107,7 +107,7 @@ TEST_F(Task27Test, AnUnfinishedPairIsWrong) {
     select("Ула");
     select("хараа");
     EXPECT_EQ(task_.GetScore(), 2);
-    EXPECT_EQ(host_.results[0].pupil.textsIn(RunStyle::Wrong), QList<QString>({"хараа - ?"}));
+    EXPECT_EQ(host_.results[0].pupil.textsIn(RunStyle::StruckOut), QList<QString>({"хараа - ?"}));
     EXPECT_EQ(host_.results[0].pupil.textsIn(RunStyle::Missing), QList<QString>({"хараа - хара"}));
 }
 
