@@ -47,6 +47,8 @@ void TTask13::Build(const ExerciseRecord& record) {
     createGrid(panelHeight);
     fillGrid();
     grid_->show();
+    // The first cell is current: typing goes into it without a click.
+    grid_->setFocus();
 }
 
 void TTask13::createGrid(int panelHeight) {
@@ -64,8 +66,15 @@ void TTask13::createGrid(int panelHeight) {
     grid_->horizontalHeader()->setDefaultSectionSize(kDefaultColumnWidth);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid_->setShowGrid(true);
-    grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    grid_->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
+                           QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A click on the current cell opens its editor at once; the view's own
+    // selected-click trigger waits for the double-click interval and loses
+    // the keys typed meanwhile.
+    QObject::connect(grid_, &QTableWidget::cellClicked, grid_, [grid = grid_.data()](int r, int c) {
+        grid->edit(grid->model()->index(r, c));
+    });
 }
 
 void TTask13::fillGrid() {

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 
 #include "exercises/fakehost.h"
 #include "exercises/instructionpanel.h"
@@ -94,6 +95,23 @@ TEST_F(Task13Test, NoPointsSaysTheEstimateFailed) {
     EXPECT_EQ(task_.GetScore(), 2);
     EXPECT_EQ(host_.messages, QStringList({"Error in calculate estimate"}));
     EXPECT_EQ(host_.results.size(), 1);
+}
+
+// The pupil types into the highlighted first cell straight away, or clicks it
+// and types at once: neither may wait for a double-click interval.
+TEST_F(Task13Test, TheCurrentCellTakesKeysAtOnce) {
+    build();
+    QTableWidget* grid = task_.grid();
+    EXPECT_EQ(grid->window()->focusWidget(), grid);
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentColumn(), 1);
+    const QPoint firstCell = grid->visualRect(grid->model()->index(1, 1)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, firstCell);
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("gerei"));
+    grid->setCurrentCell(2, 2);
+    EXPECT_EQ(grid->item(1, 1)->text(), "gerei");
 }
 
 TEST_F(Task13Test, HideAndShowCoverPanelAndGrid) {
