@@ -502,6 +502,9 @@ TEST_F(GrammarCourseFiles, DictationListsMatchTheStoreAndTheirRecordings) {
         }
     }
     EXPECT_GE(kinds.size(), 4) << "dictations of several kinds";
+    // The sample course shows every kind of dictation the tab can run.
+    for (int kind = 1; kind <= 12; ++kind)
+        EXPECT_TRUE(kinds.contains(QString::number(kind))) << "kind " << kind;
 }
 
 // The builder's own format checks, shown on records with one fault each.
@@ -595,6 +598,82 @@ TEST(DictationFormats, FaultsAreFound) {
     EXPECT_NE(dictationProblem({4, "Г*р.", "Гэр.", "ном."}), QString());
     EXPECT_NE(dictationProblem({1, "Гэр", "Гэр.", ""}), QString());
 }
+
+// The kinds that combine gaps, marks and marking, and free writing checked
+// word by word, each shown fine and with one fault.
+struct DictationCase {
+    const char* name;
+    DictationFields record;
+    bool fine;
+};
+
+void PrintTo(const DictationCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DictationKinds : public ::testing::TestWithParam<DictationCase> {};
+
+TEST_P(DictationKinds, FaultsAreFound) {
+    const DictationCase& c = GetParam();
+    const QString problem = dictationProblem(c.record);
+    EXPECT_EQ(problem.isEmpty(), c.fine) << c.name << ": " << problem.toStdString();
+}
+
+const QString S3 = QStringLiteral("1. Бороо *робо бидэ ябабабди. 2. Манай нохой *үйнэ.");
+const QString A3 = QStringLiteral("1. Бороо оробо, бидэ ябабабди. 2. Манай нохой гүйнэ.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DictationKinds,
+    ::testing::Values(
+        DictationCase{"free writing by clauses", {2, "", "Намар ерэбэ. Модод шарлаба.", ""}, true},
+        DictationCase{"free writing ends without a mark", {2, "", "Намар ерэбэ. Модод", ""}, false},
+        DictationCase{"free writing with marks to check", {2, "", "Намар ерэбэ.", "Намар."}, false},
+        DictationCase{"letter gaps, kind 5", {5, "Ул*ан.", "Улаан.", ""}, true},
+        DictationCase{"marking in a fixed text", {6, "Нохой гүйнэ.", "Нохой гүйнэ.", ""}, true},
+        DictationCase{
+            "fixed text other than the answer", {6, "Нохой гүйнэ.", "Нохой, гүйнэ.", ""}, false},
+        DictationCase{"gaps and marks",
+                      {10, "Зун *алуун үбэл хүйтэн.", "Зун халуун, үбэл хүйтэн.", ""},
+                      true},
+        DictationCase{"gap at the end of a word before a mark",
+                      {10, "Хүбүү* басагад ерэбэ.", "Хүбүүд, басагад ерэбэ.", ""},
+                      true},
+        DictationCase{"gaps but no mark missing", {10, "Зун *алуун.", "Зун халуун.", ""}, false},
+        DictationCase{"marks but no gap", {10, "Зун халуун үбэл.", "Зун халуун, үбэл.", ""}, false},
+        DictationCase{
+            "a gap for two letters", {10, "Зун *уун үбэл.", "Зун халуун, үбэл.", ""}, false},
+        DictationCase{
+            "a gap for a mark", {10, "Зун халуун* үбэл.", "Зун халуун, үбэл.", ""}, false},
+        DictationCase{"a word changed", {10, "Зун *алуун үбэл.", "Зун халуун, үдэр.", ""}, false},
+        DictationCase{"gaps, marks and a marked word",
+                      {11, "Зун *алуун үбэл хүйтэн.", "Зун халуун, үбэл хүйтэн.", "халуун,хүйтэн."},
+                      true},
+        DictationCase{"a marked word not in the text",
+                      {11, "Зун *алуун үбэл хүйтэн.", "Зун халуун, үбэл хүйтэн.", "бага."},
+                      false},
+        DictationCase{"marked sentences with gaps", {12, S3, A3, "1."}, true},
+        DictationCase{"a marked sentence beyond the text", {12, S3, A3, "3."}, false},
+        DictationCase{"sentences not numbered",
+                      {12, "Бороо *робо бидэ ябабабди.", "Бороо оробо, бидэ ябабабди.", "1."},
+                      false},
+        DictationCase{"a sentence too short to be marked",
+                      {12, "1. Бороо *робо бидэ ябабабди. 2. Би *р.",
+                       "1. Бороо оробо, бидэ ябабабди. 2. Би ор.", "1."},
+                      false},
+        DictationCase{"a sentence ended by '!' runs into the next number",
+                      {12, "1. Баяр *аашаа ерэ! 2. Манай нохой гүйнэ.",
+                       "1. Баяр, наашаа ерэ! 2. Манай нохой гүйнэ.", "1."},
+                      false},
+        DictationCase{"three blanks inside a sentence",
+                      {8, "1. Баяр наашаа   ерэ. 2. Манай нохой гүйнэ.",
+                       "1. Баяр, наашаа   ерэ. 2. Манай нохой гүйнэ.", "1."},
+                      false},
+        DictationCase{"numbers out of order",
+                      {8, "1. Баяр наашаа ерэ. 3. Манай нохой гүйнэ.",
+                       "1. Баяр, наашаа ерэ. 3. Манай нохой гүйнэ.", "1."},
+                      false},
+        DictationCase{"marks for a kind that checks none", {3, "Г*р.", "Гэр.", "Гэр."}, false},
+        DictationCase{"no kind 13", {13, "", "Гэр.", ""}, false}));
 
 TEST(GrammarSources, AFaultyExerciseNamesItsLine) {
     const QString text = QStringLiteral(

@@ -472,6 +472,82 @@ QString punctuatedProblem(const QString& star, const QString& answer) {
     return {};
 }
 
+// One word of a starting text against the answer's word, edge marks
+// removed: equal, except that a "*" stands for one letter.
+bool gapsFit(const QString& starWord, const QString& answerWord) {
+    if (starWord.size() != answerWord.size()) return false;
+    for (int i = 0; i < starWord.size(); ++i) {
+        const bool gap = starWord[i] == QLatin1Char('*');
+        if ((gap && !isCourseLetter(answerWord[i])) || (!gap && starWord[i] != answerWord[i]))
+            return false;
+    }
+    return true;
+}
+
+// The starting word with its gaps filled from the answer's word, its own
+// edge marks kept.
+QString gapsFilled(const QString& starWord, const QString& answerCore) {
+    const QString core = edgesStripped(starWord);
+    if (core.isEmpty()) return starWord;
+    qsizetype lead = 0;
+    while (isDictationMark(starWord[lead]))
+        ++lead;
+    return starWord.left(lead) + answerCore + starWord.mid(lead + core.size());
+}
+
+// Kinds 10 to 12: letter gaps and missing marks in one text. The checks pair
+// the words at blanks, so the pupil must get from the starting text to the
+// answer by filling gaps and adding marks only.
+QString gappedPunctuatedProblem(const QString& star, const QString& answer) {
+    const int gaps = static_cast<int>(star.count(QLatin1Char('*')));
+    if (gaps < 1 || gaps > 50) return QStringLiteral("the starting text needs 1 to 50 gaps '*'");
+    if (answer.contains(QLatin1Char('*'))) return QStringLiteral("the answer holds a '*'");
+    const QStringList s = spaceWords(star);
+    const QStringList a = spaceWords(answer);
+    if (s.size() != a.size())
+        return QStringLiteral("the starting text and the answer have different numbers of words");
+    bool marksDiffer = false;
+    for (int i = 0; i < s.size(); ++i) {
+        const QString answerCore = edgesStripped(a[i]);
+        if (!gapsFit(edgesStripped(s[i]), answerCore))
+            return QStringLiteral("word %1 differs beyond its gaps and marks").arg(i + 1);
+        marksDiffer = marksDiffer || gapsFilled(s[i], answerCore) != a[i];
+    }
+    if (!marksDiffer) return QStringLiteral("the starting text already has the answer's marks");
+    return {};
+}
+
+// Kinds 8 and 12: a selection marks the sentence that runs from the "." behind
+// its number to the next "."; the number is read back to a blank or the start
+// of the text, and a span of 9 characters or less, or one with three blanks
+// in a row, marks nothing.
+QString numberedSentencesProblem(const QString& text) {
+    qsizetype at = 0;
+    int k = 0;
+    for (;;) {
+        while (at < text.size() && text[at].isSpace())
+            ++at;
+        if (at >= text.size()) break;
+        const QString head = QStringLiteral("%1.").arg(++k);
+        if (!text.mid(at).startsWith(head) || (at > 0 && text[at - 1] != QLatin1Char(' ')))
+            return QStringLiteral("sentence %1 must begin with '%2' after a blank")
+                .arg(k)
+                .arg(head);
+        const qsizetype start = at + head.size() - 1;
+        const qsizetype end = text.indexOf(QLatin1Char('.'), start + 1);
+        if (end < 0) return QStringLiteral("sentence %1 does not end with '.'").arg(k);
+        const QString span = text.mid(start + 1, end - start - 1);
+        if (span.contains(QLatin1Char('!')) || span.contains(QLatin1Char('?')))
+            return QStringLiteral("sentence %1 must end with '.', not '!' or '?'").arg(k);
+        if (end - start <= 9) return QStringLiteral("sentence %1 is too short to be marked").arg(k);
+        if (span.contains(QStringLiteral("   ")))
+            return QStringLiteral("sentence %1 holds three blanks in a row").arg(k);
+        at = end + 1;
+    }
+    if (k == 0) return QStringLiteral("the sentences must be numbered '1. ', '2. ' ...");
+    return {};
+}
+
 // Items of answer2, each ended by "," or ".".
 QString markedItemsProblem(const QString& answer2, const QString& answer, bool sentences) {
     if (answer2.isEmpty() || (!answer2.endsWith(QLatin1Char(',')) && !answer2.endsWith('.')))
@@ -688,25 +764,52 @@ QString exerciseProblem(const ExerciseFields& record) {
 
 QString dictationProblem(const DictationFields& r) {
     if (r.answer.trimmed().isEmpty()) return QStringLiteral("the answer is empty");
+    static const QList<int> marking = {4, 8, 9, 11, 12};
+    if (!r.answer2.isEmpty() && !marking.contains(r.kind))
+        return QStringLiteral("dictation kind %1 checks no marked items").arg(r.kind);
     switch (r.kind) {
         case 1:
-        case 2:
             return r.star.isEmpty() ? QString()
                                     : QStringLiteral("free writing starts from an empty text");
+        case 2:
+            if (!r.star.isEmpty()) return QStringLiteral("free writing starts from an empty text");
+            // The check pairs clauses ended by these marks; words after the
+            // last one would count into the length but never be checked.
+            if (!QStringLiteral("!,.?").contains(r.answer.trimmed().back()))
+                return QStringLiteral("the answer must end with '!', ',', '.' or '?'");
+            return {};
         case 3:
         case 5:
             return letterGapsProblem(r.star, r.answer);
         case 4:
             if (QString p = letterGapsProblem(r.star, r.answer); !p.isEmpty()) return p;
             return markedItemsProblem(r.answer2, r.answer, false);
+        case 6:
+            // The text is read-only: the word check compares it with the answer.
+            return r.star == r.answer
+                       ? QString()
+                       : QStringLiteral(
+                             "the pupil cannot change the text: star must be the answer");
         case 7:
             return punctuatedProblem(r.star, r.answer);
         case 8:
         case 9:
             if (QString p = punctuatedProblem(r.star, r.answer); !p.isEmpty()) return p;
+            if (r.kind == 8) {
+                if (QString p = numberedSentencesProblem(r.star); !p.isEmpty()) return p;
+            }
             return markedItemsProblem(r.answer2, r.answer, r.kind == 8);
+        case 10:
+            return gappedPunctuatedProblem(r.star, r.answer);
+        case 11:
+        case 12:
+            if (QString p = gappedPunctuatedProblem(r.star, r.answer); !p.isEmpty()) return p;
+            if (r.kind == 12) {
+                if (QString p = numberedSentencesProblem(r.star); !p.isEmpty()) return p;
+            }
+            return markedItemsProblem(r.answer2, r.answer, r.kind == 12);
         default:
-            return QStringLiteral("dictation kind %1 is not used by this course").arg(r.kind);
+            return QStringLiteral("dictation kind %1 is not one of 1 to 12").arg(r.kind);
     }
 }
 
