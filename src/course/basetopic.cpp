@@ -16,6 +16,7 @@
 
 #include "classroom/reports.h"
 #include "course/coursetaskhost.h"
+#include "course/dictant.h"
 #include "course/gramtoli.h"
 #include "course/resultdialog.h"
 #include "course/statistics.h"
@@ -106,6 +107,7 @@ BaseTopic::~BaseTopic() {
         browser->hide();
     }
     if (TopicState::runsItem(state_.mode())) releaseExercise();
+    dictant_.reset();
     form_->TreeView1->hide();
     form_->spSkinScrollBar1->hide();
     form_->spSkinScrollBar2->hide();
@@ -300,24 +302,28 @@ TopicContext BaseTopic::context() const {
     return c;
 }
 
-bool BaseTopic::refuseUnavailable(const TopicStep& step) {
-    // The dictations have their own screen, which this window does not hold
-    // yet: the pupil is told and nothing changes.
-    if (step.actions.contains(TopicAction::PlayDictation)) {
-        ShowMsgWnd(QStringLiteral("Диктантнууд удахгүй бэлэн болохо."), kAttention, 1);
-        return true;
-    }
-    return false;
+bool BaseTopic::refuseUnavailable(const TopicStep& step, int chosen) {
+    // A dictation that cannot be written is refused before anything of it
+    // is shown: the pupil is told and the list stays.
+    if (!step.actions.contains(TopicAction::PlayDictation)) return false;
+    const int index = chosenDictation(chosen);
+    if (!dictant_ || index < 0) return true;
+    const QString refused = dictant_->refusal(index);
+    if (refused.isEmpty()) return false;
+    ShowMsgWnd(refused, kAttention, 1);
+    return true;
 }
 
 void BaseTopic::handle(TopicEvent event, int chosen) {
     TopicContext c = context();
     if (event == TopicEvent::ControlTab && state_.step(event).handled) {
+        // The dictation store leaves ADOTable1 before it is filtered.
+        endDictation();
         c.hasControlItems = filterTopic(255) > 0;
         form_->ADOTable1->first();
     }
     const TopicStep step = state_.step(event, c);
-    if (!step.handled || refuseUnavailable(step)) return;
+    if (!step.handled || refuseUnavailable(step, chosen)) return;
     const int fromPage = state_.page();
     state_.apply(event, c);
     for (TopicAction action : step.actions)
@@ -336,11 +342,16 @@ void BaseTopic::perform(TopicAction action, TopicEvent event, int chosen, int fr
             openStatistics(fromPage);
             break;
         case TopicAction::EndDictation:
+            endDictation();
+            break;
         case TopicAction::PlayDictation:
+            playDictation(chosen);
+            break;
         case TopicAction::CheckDictation:
-            break;  // screens of their own
+            if (dictant_) dictant_->Check();
+            break;
         case TopicAction::BackToDictationList:
-            ItemList->show();
+            backToDictationList();
             break;
         case TopicAction::CloseTables:
             closeTables();
@@ -846,15 +857,67 @@ void BaseTopic::hidePracticeTabs() {
         w->hide();
 }
 
-void BaseTopic::fillDictationList() {
+bool BaseTopic::fillDictationList() {
     ItemList->clear();
-    QFile file(contentFile(QStringLiteral(".\\sound\\dict\\%1.txt").arg(SubPart)));
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QString text = text::decode(file.readAll());
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        line.remove(QLatin1Char('\r'));
-        if (!line.trimmed().isEmpty()) ItemList->addItem(line);
+    const std::optional<QStringList> items = readDictationList(SubPart);
+    if (!items) {
+        QMessageBox::critical(canvas(), QStringLiteral("Error"),
+                              QStringLiteral("Cannot open file \"%1\". The system cannot find the "
+                                             "file specified.")
+                                  .arg(dictationListFile(SubPart)));
+        return false;
     }
+    ItemList->addItems(*items);
+    if (ItemList->count() > 0) ItemList->setCurrentRow(0);
+    return true;
+}
+
+// The dictations tab opens: the dictation object and the list.
+void BaseTopic::openDictations() {
+    dictant_.reset();
+    dictant_ = std::make_unique<dictant>(form_, SubPart);
+    runTopic_ = -1;  // ADOTable1 holds the dictation store now
+    placeListOnPracticePage(kDictationListColour);
+    const bool listed = fillDictationList();
+    ItemList->show();
+    ItemList->raise();
+    if (!listed) return;
+    PlayButton->show();
+    PlayButton->raise();
+    classroom::reportScreen(classroom::subPartScreen(SubPart, SubPartPage::Dictations));
+}
+
+int BaseTopic::chosenDictation(int chosen) const {
+    const int index = chosen >= 0 ? chosen : ItemList->currentRow();
+    return index >= 0 && index < ItemList->count() ? index : -1;
+}
+
+void BaseTopic::playDictation(int chosen) {
+    const int index = chosenDictation(chosen);
+    if (!dictant_ || index < 0) return;
+    PlayButton->hide();
+    ItemList->hide();
+    if (!dictant_->Play(index, ItemList->item(index)->text())) {
+        ItemList->show();
+        PlayButton->show();
+        state_.reset(8, state_.page(), state_.rolled());
+    }
+}
+
+void BaseTopic::backToDictationList() {
+    if (dictant_) dictant_->BackToList();
+    ItemList->show();
+    ItemList->raise();
+    ItemList->setFocus();
+    PlayButton->show();
+    PlayButton->raise();
+}
+
+void BaseTopic::endDictation() {
+    if (!dictant_) return;
+    dictant_.reset();
+    runTopic_ = -1;  // the exercise store was reopened unfiltered
+    PlayButton->hide();
 }
 
 void BaseTopic::openPractice() {
@@ -864,21 +927,16 @@ void BaseTopic::openPractice() {
     form_->spSkinScrollBar1->hide();
     form_->spSkinScrollBar2->hide();
     form_->webBrowser->hide();
-    placeListOnPracticePage(kDictationListColour);
-    fillDictationList();
-    ItemList->show();
-    ItemList->raise();
     loadBackground(QStringLiteral("pract0") + suffix());
     reloadPictures();
     CloseButton->move(730, 56);
-    for (QWidget* w : {static_cast<QWidget*>(CloseButton), static_cast<QWidget*>(PlayButton),
-                       static_cast<QWidget*>(CheckButton)}) {
+    for (QWidget* w : {static_cast<QWidget*>(CloseButton), static_cast<QWidget*>(CheckButton)}) {
         w->show();
         w->raise();
     }
     showRollLook();
     showPracticeTabs(Tab::Dictations);
-    classroom::reportScreen(classroom::subPartScreen(SubPart, SubPartPage::Dictations));
+    openDictations();
 }
 
 void BaseTopic::showRollLook() {
@@ -992,14 +1050,9 @@ void BaseTopic::openControl() {
 
 void BaseTopic::showDictations() {
     showPracticeTabs(Tab::Dictations);
-    placeListOnPracticePage(kDictationListColour);
-    fillDictationList();
-    ItemList->show();
-    ItemList->raise();
-    PlayButton->show();
-    PlayButton->raise();
     form_->RichEdit1->clear();
     form_->RichEdit1->hide();
+    openDictations();
 }
 
 // ---- Runs -------------------------------------------------------------------------------

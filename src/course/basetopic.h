@@ -26,6 +26,7 @@ class Picture;
 class PictureButton;
 class TaskHost;
 class TStatist;
+class dictant;
 
 // Makes the exercise object of a type, or null for a type without one.
 using TaskFactory = std::function<std::unique_ptr<BaseTask>(int exType, TaskHost& host)>;
@@ -52,6 +53,8 @@ class BaseTopic : public ScreenObject {
     int exerciseIndex() const { return ExerciseIndex; }
     int controlAverage() const { return ControlAverage; }
     TStatist* statistics() const { return statistics_.get(); }
+    // The dictations tab while it is open.
+    dictant* dictation() const { return dictant_.get(); }
 
     // Part of the run, public for the tests.
     bool StartItem();
@@ -85,7 +88,7 @@ class BaseTopic : public ScreenObject {
     void handle(TopicEvent event, int chosen = -1);
     TopicContext context() const;
     void perform(TopicAction action, TopicEvent event, int chosen, int fromPage);
-    bool refuseUnavailable(const TopicStep& step);
+    bool refuseUnavailable(const TopicStep& step, int chosen);
 
     // The window.
     void openSubPart(int subPart);
@@ -112,7 +115,12 @@ class BaseTopic : public ScreenObject {
     void closeTables();
     void showTablesTabs(bool tablesActive);
     void openPractice();
-    void fillDictationList();
+    bool fillDictationList();
+    void openDictations();
+    int chosenDictation(int chosen) const;
+    void playDictation(int chosen);
+    void backToDictationList();
+    void endDictation();
     void showPracticeTabs(Tab active);
     void hidePracticeTabs();
     void showPracticePage();
@@ -157,6 +165,7 @@ class BaseTopic : public ScreenObject {
     Tab activeTab_ = Tab::None;
     QString lastSummarySound_;
     std::unique_ptr<TStatist> statistics_;  // while in the statistics mode
+    std::unique_ptr<dictant> dictant_;      // while the dictations tab is open
 
     PictureButton* ExitButton = nullptr;
     PictureButton* HomeButton = nullptr;

@@ -1,0 +1,122 @@
+// A dictation written through the real program: a pupil signs in, opens the
+// dictations tab of the phonetics, plays the first dictation (letters into
+// gaps), fills both gaps wrongly, checks, reads the grade in the message,
+// and finds the dictation marked written in the statistics.
+
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+
+#include "e2e/scriptedrun.h"
+
+using tavolin::e2e::ScriptedRun;
+
+namespace {
+
+const char* kSignInArea = "click 600 450";
+const char* kRegisterButton = "click 449 328";
+const char* kLoginEdit = "click 460 260";
+const char* kPasswordEdit = "click 460 293";
+const char* kConfirmationEdit = "click 460 329";
+const char* kOkRegistering = "click 341 373";
+const char* kOkSigningIn = "click 341 326";
+const char* kMessageOk = "click 400 332";
+const char* kGrammarPart = "click 668 175";
+const char* kPhonetics = "click 335 145";
+const char* kFirstSection = "dclick 200 99";
+const char* kFirstTopic = "dclick 220 116";
+const char* kPracticeButton = "click 615 577";
+const char* kFirstDictation = "dclick 640 108";
+const char* kCheckButton = "click 654 70";
+const char* kContentsButton = "click 489 576";
+const char* kStatisticsButton = "click 739 572";
+const char* kFirstListLine = "dclick 300 110";
+
+QString signInAndOpenDictations() {
+    return QStringLiteral(
+               "%1\nwait 100\n%2\n%3\ntype aryuna\n%4\ntype pw-3\n%5\ntype pw-3\n%6\nwait 200\n"
+               "%7\nwait 100\n%8\nwait 300\n%9\nwait 200\n%10\nwait 300\n%11\nwait 200\n"
+               "%12\nwait 300\n%13\nwait 300\n")
+        .arg(kSignInArea, kRegisterButton, kLoginEdit, kPasswordEdit, kConfirmationEdit,
+             kOkRegistering, kMessageOk, kOkSigningIn, kGrammarPart)
+        .arg(kPhonetics, kFirstSection, kFirstTopic, kPracticeButton);
+}
+
+// "Манай нютаг *айхан. *дэр бүри наран гэрэлтэнэ.": Space goes to a gap,
+// the gap timer selects it and the letter replaces it; both letters wrong.
+QString writeWithTwoErrors() {
+    return QStringLiteral(
+               "%1\nwait 400\ndump playing.json\nkey Space\nwait 250\ntype х\nkey Space\n"
+               "wait 250\ntype Ө\nwait 100\n"
+               // Letters outside the gaps are not taken.
+               "click 700 400\ntype абв\nwait 100\ndump written.json\n")
+        .arg(kFirstDictation);
+}
+
+QString text(const QJsonArray& widgets, const QString& name) {
+    return ScriptedRun::find(widgets, name)["text"].toString();
+}
+
+bool shows(const QJsonArray& widgets, const QString& text) {
+    for (const QJsonValue& w : widgets)
+        if (w["text"].toString() == text) return true;
+    return false;
+}
+
+TEST(DictationE2E, AWrittenDictationIsGradedAndMarkedWrittenInTheStatistics) {
+    ScriptedRun run;
+    const QString script =
+        signInAndOpenDictations() + QStringLiteral("dump list.json\n") + writeWithTwoErrors() +
+        QStringLiteral(
+            "%1\nwait 300\ndump result.json\n%2\nwait 300\ndump checked.json\n"
+            "%3\nwait 300\ndump back.json\n%4\nwait 300\n%5\nwait 300\ndump statistics.json\n"
+            "quit\n")
+            .arg(kCheckButton, kMessageOk, kContentsButton, kStatisticsButton, kFirstListLine);
+    ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
+
+    const QJsonArray list = run.dump("list.json");
+    const QJsonObject items = ScriptedRun::find(list, "ItemList");
+    EXPECT_EQ(items["x"].toInt(), 550);
+    EXPECT_EQ(items["y"].toInt(), 100);
+    EXPECT_FALSE(ScriptedRun::find(list, "PlayButton").isEmpty());
+
+    const QJsonArray playing = run.dump("playing.json");
+    EXPECT_EQ(text(playing, "Header"),
+              QString::fromUtf8("Диктант 1.  Алдагдаһан үсэгүүдые бэшэгты."));
+    EXPECT_EQ(text(playing, "RichEdit1"),
+              QString::fromUtf8("Манай нютаг *айхан. *дэр бүри наран гэрэлтэнэ."));
+    EXPECT_TRUE(ScriptedRun::find(playing, "ItemList").isEmpty());
+    EXPECT_TRUE(ScriptedRun::find(playing, "PlayButton").isEmpty());
+    EXPECT_TRUE(shows(playing, QString::fromUtf8("Диктор")));  // the player window
+    // The player is titled with the chosen item's caption.
+    EXPECT_TRUE(shows(playing, QString::fromUtf8("1. Манай нютаг")));
+
+    const QJsonArray written = run.dump("written.json");
+    EXPECT_EQ(text(written, "RichEdit1"),
+              QString::fromUtf8("Манай нютаг хайхан. Өдэр бүри наран гэрэлтэнэ."));
+
+    // Seven words, two errors: grade 4.
+    const QJsonArray result = run.dump("result.json");
+    EXPECT_EQ(text(result, "Memo1"),
+              QString::fromUtf8("                      Үгэ: 7      Алдуу: 2\n"
+                                "                              Сэгнэлтэ: 4"));
+    EXPECT_TRUE(text(result, "Label1").isEmpty());  // no caption
+
+    const QJsonArray checked = run.dump("checked.json");
+    EXPECT_TRUE(text(checked, "RichEdit1").contains(QString::fromUtf8("Зүб харюу:")));
+    EXPECT_FALSE(shows(checked, QString::fromUtf8("Диктор")));  // the player closed
+
+    const QJsonArray back = run.dump("back.json");
+    EXPECT_TRUE(ScriptedRun::find(back, "RichEdit1").isEmpty());
+    EXPECT_TRUE(ScriptedRun::find(back, "Header").isEmpty());
+    EXPECT_FALSE(ScriptedRun::find(back, "ItemList").isEmpty());
+    EXPECT_FALSE(ScriptedRun::find(back, "PlayButton").isEmpty());
+
+    const QJsonArray statistics = run.dump("statistics.json");
+    EXPECT_EQ(ScriptedRun::find(statistics, "DictationMark1")["picture"].toString(),
+              "./images/stat/c2.bmp");
+    EXPECT_EQ(ScriptedRun::find(statistics, "DictationMark2")["picture"].toString(),
+              "./images/stat/c0.bmp");
+}
+
+}  // namespace
