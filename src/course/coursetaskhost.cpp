@@ -78,6 +78,10 @@ QTextCharFormat paneRunFormat(RunStyle style) {
             format.setForeground(kWrongColour);
             format.setFontStrikeOut(true);
             break;
+        case RunStyle::Heading:
+            format.setForeground(Qt::blue);
+            format.setFontWeight(QFont::Bold);
+            break;
     }
     return format;
 }

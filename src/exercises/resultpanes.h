@@ -12,6 +12,7 @@ enum class RunStyle {
     WrongUnderlined,  // red and underlined
     Missing,          // green: a part of the key the pupil missed
     StruckOut,        // red and struck out: a wrong choice of the pupil
+    Heading,          // bold blue: what the lines below it are about
 };
 
 struct TextRun {

@@ -1,0 +1,158 @@
+// The choice and features exercises driven through the real program: a
+// pupil opens a topic's exercise, clicks the blue places of its text,
+// answers in the pop-up that opens at the pointer and checks; the grade
+// ends up in the user register.
+
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QUuid>
+
+#include "e2e/scriptedrun.h"
+
+using tavolin::e2e::ScriptedRun;
+
+namespace {
+
+const char* kSignInArea = "click 600 450";
+const char* kRegisterButton = "click 449 328";
+const char* kLoginEdit = "click 460 260";
+const char* kPasswordEdit = "click 460 293";
+const char* kConfirmationEdit = "click 460 329";
+const char* kOkRegistering = "click 341 373";
+const char* kOkSigningIn = "click 341 326";
+const char* kMessageOk = "click 400 332";
+const char* kGrammarPart = "click 668 175";
+const char* kPhonetics = "click 335 145";
+const char* kCheckButton = "click 654 70";
+const char* kResultOk = "click 537 436";
+
+// Topic "Үе ба ударени" (third of the first section) and its second
+// exercise, the choice of the stressed syllable; and topic "Урта ба богони
+// эгшэгүүд" (first of the second section) with its fourth exercise, the
+// features of the vowels. A topic's number counts the section rows before it.
+const char* kOpenChoice =
+    "dclick 200 99\nwait 200\ndclick 220 150\nwait 300\n"
+    "dclick 300 405\nwait 300\n";
+const char* kOpenFeatures =
+    "dclick 200 116\nwait 200\ndclick 220 133\nwait 300\n"
+    "dclick 300 445\nwait 300\n";
+
+// The places of the two texts, on the canvas.
+const QList<QPoint> kChoicePlaces{{85, 139}, {135, 139}, {195, 139}, {255, 139}};
+const QList<QPoint> kFeaturePlaces{{85, 129}, {175, 129}, {272, 129}, {322, 129}};
+
+QString signIn(const QString& login) {
+    return QStringLiteral(
+               "%1\nwait 100\n%2\n%3\ntype %4\n%5\ntype pw-5\n%6\ntype pw-5\n%7\nwait 200\n"
+               "%8\nwait 100\n%9\nwait 300\n")
+               .arg(kSignInArea, kRegisterButton, kLoginEdit, login, kPasswordEdit,
+                    kConfirmationEdit, kOkRegistering, kMessageOk, kOkSigningIn) +
+           QStringLiteral("%1\nwait 200\n%2\nwait 300\n").arg(kGrammarPart, kPhonetics);
+}
+
+// Clicks a place, presses option `option` (1-based) in the pop-up that
+// opened at the pointer and closes the pop-up with its OK picture.
+QString choose(QPoint place, int option) {
+    const QPoint button = place + QPoint(12, 15 + 23 * (option - 1));
+    const QPoint ok = place + QPoint(91, 66);
+    return QStringLiteral("click %1 %2\nwait 50\nclick %3 %4\nwait 50\nclick %5 %6\nwait 50\n")
+        .arg(place.x())
+        .arg(place.y())
+        .arg(button.x())
+        .arg(button.y())
+        .arg(ok.x())
+        .arg(ok.y());
+}
+
+// Clicks a place, ticks `features` in the pop-up and closes it.
+QString tick(QPoint place, const QList<int>& features) {
+    // Tick box rows of the pop-up, below the group captions.
+    const int rows[] = {30, 51, 89, 110};
+    QString script = QStringLiteral("click %1 %2\nwait 50\n").arg(place.x()).arg(place.y());
+    for (int f : features)
+        script += QStringLiteral("click %1 %2\nwait 50\n")
+                      .arg(place.x() + 18)
+                      .arg(place.y() + rows[f - 1]);
+    return script +
+           QStringLiteral("click %1 %2\nwait 50\n").arg(place.x() + 57).arg(place.y() + 133);
+}
+
+QString checkAndClose() {
+    return QStringLiteral("%1\nwait 300\nshot result.png\ndump result.json\n%2\nwait 300\nquit\n")
+        .arg(kCheckButton, kResultOk);
+}
+
+// A field of a pupil's record in the run's user register.
+QString registerField(const ScriptedRun& run, const QString& login, const QString& field) {
+    const QString connection = QUuid::createUuid().toString();
+    QString value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(run.programFolder() + QStringLiteral("/data/usr"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("SELECT %1 FROM usr1 WHERE login = ?").arg(field));
+            query.addBindValue(login);
+            if (query.exec() && query.next()) value = query.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return value;
+}
+
+struct Solution {
+    const char* name;
+    QList<int> answers;  // the option given to each place
+    int grade;
+};
+
+}  // namespace
+
+TEST(MarkedPlacesE2E, ChoiceSolvedRightIsStoredAsFiveAndWrongAsTwo) {
+    // Key: 1 - а, 2 - б, 3 - б, 4 - а.
+    const Solution solutions[] = {{"right", {1, 2, 2, 1}, 5}, {"wrong", {1, 1, 2, 2}, 2}};
+    for (const Solution& solution : solutions) {
+        SCOPED_TRACE(solution.name);
+        ScriptedRun run;
+        QString script = signIn(QStringLiteral("sesegma")) + kOpenChoice;
+        for (int n = 0; n < kChoicePlaces.size(); ++n)
+            script += choose(kChoicePlaces[n], solution.answers[n]);
+        script += QStringLiteral("dump chosen.json\n") + checkAndClose();
+        ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
+
+        const QJsonObject summary = ScriptedRun::find(run.dump("chosen.json"), "Task23Summary");
+        const QString expectedSummary =
+            solution.grade == 5
+                ? QString::fromUtf8("Түрүүшын үе дээрэ: 1, 4\nХоёрдохи үе дээрэ: 2, 3")
+                : QString::fromUtf8("Түрүүшын үе дээрэ: 1, 2\nХоёрдохи үе дээрэ: 3, 4");
+        EXPECT_EQ(summary["text"].toString(), expectedSummary);
+        EXPECT_EQ(registerField(run, "sesegma", "e1"),
+                  QStringLiteral("t3^/2;%1^").arg(solution.grade));
+    }
+}
+
+TEST(MarkedPlacesE2E, FeaturesSolvedRightIsStoredAsFiveAndWrongAsTwo) {
+    // Key per place: 2,3; 1,4; 2,3; 1,3 (урта/богони, хатуу/зөөлэн).
+    const QList<QList<int>> key{{2, 3}, {1, 4}, {2, 3}, {1, 3}};
+    const QList<QList<int>> wrong{{2, 3}, {1, 4}, {2, 3}, {1, 4}};
+    struct Case {
+        const char* name;
+        QList<QList<int>> ticks;
+        int grade;
+    };
+    const Case cases[] = {{"right", key, 5}, {"wrong", wrong, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedRun run;
+        QString script = signIn(QStringLiteral("bair")) + kOpenFeatures;
+        for (int n = 0; n < kFeaturePlaces.size(); ++n)
+            script += tick(kFeaturePlaces[n], c.ticks[n]);
+        script += checkAndClose();
+        ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
+        EXPECT_EQ(registerField(run, "bair", "e1"), QStringLiteral("t5^/4;%1^").arg(c.grade));
+    }
+}
