@@ -6,47 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStringList>
-#include <QUuid>
 #include <ostream>
 
+#include "e2e/coursescreens.h"
 #include "e2e/scriptedrun.h"
 
-using tavolin::e2e::ScriptedRun;
+using namespace tavolin::e2e;
 
 namespace {
 
-// Places on the canvas.
-const char* kSignInArea = "click 600 450";
-const char* kRegisterButton = "click 449 328";
-const char* kLoginEdit = "click 460 260";
-const char* kPasswordEdit = "click 460 293";
-const char* kConfirmationEdit = "click 460 329";
-const char* kOkRegistering = "click 341 373";
-const char* kOkSigningIn = "click 341 326";
-const char* kMessageOk = "click 400 332";  // the one button of a notice
-const char* kGrammarPart = "click 668 175";
-const char* kPhonetics = "click 335 145";
-const char* kFirstSection = "dclick 200 99";    // the first row of the collapsed tree
-const char* kFirstTopic = "dclick 220 116";     // its first topic, once expanded
-const char* kFirstExercise = "dclick 300 385";  // "Даабари 1" under the theory page
-const char* kFirstGap = "click 75 146";
-const char* kCheckButton = "click 654 70";
+// The pupil every test registers.
+const QString kLogin = QStringLiteral("dulma");
+
+// Places on the course window.
 const char* kNextButton = "click 449 575";
-const char* kResultOk = "click 537 436";
 const char* kControlTab = "click 458 70";
 
 // Registers a pupil, signs in and opens the first topic of sub-part 1.
 QString openFirstTopic() {
-    return QStringLiteral(
-               "%1\nwait 100\n%2\n%3\ntype dulma\n%4\ntype pw-7\n%5\ntype pw-7\n%6\nwait 200\n"
-               "%7\nwait 100\n%8\nwait 300\n%9\nwait 200\n%10\nwait 300\n%11\nwait 200\n"
-               "%12\nwait 300\n")
-        .arg(kSignInArea, kRegisterButton, kLoginEdit, kPasswordEdit, kConfirmationEdit,
-             kOkRegistering, kMessageOk, kOkSigningIn, kGrammarPart, kPhonetics, kFirstSection)
-        .arg(kFirstTopic);
+    return registerAndSignIn(kLogin, QStringLiteral("pw-7")) + openPhonetics() +
+           QStringLiteral("%1\nwait 200\n%2\nwait 300\n").arg(kFirstSection, kFirstTopic);
 }
 
 QJsonObject firstOfClass(const QJsonArray& widgets, const QString& className) {
@@ -63,24 +43,6 @@ QByteArray registerBytes(const ScriptedRun& run) {
         if (file.open(QIODevice::ReadOnly)) bytes += file.readAll();
     }
     return bytes;
-}
-
-// A field of the signed-in pupil's record in the run's user register.
-QString registerField(const ScriptedRun& run, const QString& field) {
-    const QString connection = QUuid::createUuid().toString();
-    QString value;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(run.programFolder() + QStringLiteral("/data/usr"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("SELECT %1 FROM usr1 WHERE login = ?").arg(field));
-            query.addBindValue(QStringLiteral("dulma"));
-            if (query.exec() && query.next()) value = query.value(0).toString();
-        }
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return value;
 }
 
 // Fills the letter gaps of the running exercise in order (Space goes on to
@@ -229,8 +191,8 @@ TEST_P(WrongLettersE2E, GradeFollowsTheRatioOfWrongWords) {
     EXPECT_TRUE(phrases.contains(verdict))
         << "a grade " << fill.grade << " with the verdict " << verdict.toStdString();
 
-    EXPECT_EQ(registerField(run, "e1"), QStringLiteral("t1^/1;%1^").arg(fill.grade));
-    EXPECT_EQ(registerField(run, "c1"), QString());
+    EXPECT_EQ(run.registerField(kLogin, "e1"), QStringLiteral("t1^/1;%1^").arg(fill.grade));
+    EXPECT_EQ(run.registerField(kLogin, "c1"), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -287,8 +249,8 @@ TEST(CourseE2E, ControlTestOfFiveFourFourSumsUpToFour) {
               "./images/viewres/4.bmp");
     EXPECT_EQ(ScriptedRun::find(summary, "TntRichEdit1")["text"].toString(), QString());
 
-    EXPECT_EQ(registerField(run, "c1"), QStringLiteral("t1^/1;5/2;4/3;4^"));
-    EXPECT_EQ(registerField(run, "e1"), QString());
+    EXPECT_EQ(run.registerField(kLogin, "c1"), QStringLiteral("t1^/1;5/2;4/3;4^"));
+    EXPECT_EQ(run.registerField(kLogin, "e1"), QString());
 }
 
 }  // namespace

@@ -7,39 +7,20 @@
 
 #include <QJsonObject>
 
+#include "e2e/coursescreens.h"
 #include "e2e/scriptedrun.h"
 
-using tavolin::e2e::ScriptedRun;
+using namespace tavolin::e2e;
 
 namespace {
 
-const char* kSignInArea = "click 600 450";
-const char* kRegisterButton = "click 449 328";
-const char* kLoginEdit = "click 460 260";
-const char* kPasswordEdit = "click 460 293";
-const char* kConfirmationEdit = "click 460 329";
-const char* kOkRegistering = "click 341 373";
-const char* kOkSigningIn = "click 341 326";
-const char* kMessageOk = "click 400 332";
-const char* kGrammarPart = "click 668 175";
-const char* kPhonetics = "click 335 145";
-const char* kFirstSection = "dclick 200 99";
-const char* kFirstTopic = "dclick 220 116";
 const char* kPracticeButton = "click 615 577";
 const char* kFirstDictation = "dclick 640 108";
-const char* kCheckButton = "click 654 70";
-const char* kContentsButton = "click 489 576";
-const char* kStatisticsButton = "click 739 572";
-const char* kFirstListLine = "dclick 300 110";
 
 QString signInAndOpenDictations() {
-    return QStringLiteral(
-               "%1\nwait 100\n%2\n%3\ntype aryuna\n%4\ntype pw-3\n%5\ntype pw-3\n%6\nwait 200\n"
-               "%7\nwait 100\n%8\nwait 300\n%9\nwait 200\n%10\nwait 300\n%11\nwait 200\n"
-               "%12\nwait 300\n%13\nwait 300\n")
-        .arg(kSignInArea, kRegisterButton, kLoginEdit, kPasswordEdit, kConfirmationEdit,
-             kOkRegistering, kMessageOk, kOkSigningIn, kGrammarPart)
-        .arg(kPhonetics, kFirstSection, kFirstTopic, kPracticeButton);
+    return registerAndSignIn(QStringLiteral("aryuna"), QStringLiteral("pw-3")) + openPhonetics() +
+           QStringLiteral("%1\nwait 200\n%2\nwait 300\n%3\nwait 300\n")
+               .arg(kFirstSection, kFirstTopic, kPracticeButton);
 }
 
 // "Манай нютаг *айхан. *дэр бүри наран гэрэлтэнэ.": Space goes to a gap,

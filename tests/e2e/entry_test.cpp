@@ -3,23 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/coursescreens.h"
 #include "e2e/scriptedrun.h"
 
-using tavolin::e2e::ScriptedRun;
+using namespace tavolin::e2e;
 
 namespace {
 
-// Places on the canvas.
-const char* kSignInArea = "click 600 450";
+// The intro screen's area that leads to information set 3.
 const char* kInfoSet3Area = "click 600 150";
-const char* kRegisterButton = "click 449 328";
-const char* kLoginEdit = "click 460 260";
-const char* kPasswordEdit = "click 460 293";
-const char* kConfirmationEdit = "click 460 329";
-const char* kOkRegistering = "click 341 373";
-const char* kOkSigningIn = "click 341 326";
-const char* kMessageOk = "click 400 332";  // the one button of a notice
 
+// Registers a pupil; the notice that says so stays up. The waits are
+// shorter than registerAndSignIn()'s.
 QString registration(const QString& login, const QString& password) {
     return QStringLiteral("%1\nwait 50\n%2\n%3\ntype %4\n%5\ntype %6\n%7\ntype %6\n%8\nwait 100\n")
         .arg(kSignInArea, kRegisterButton, kLoginEdit, login, kPasswordEdit, password,

@@ -14,34 +14,17 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStringList>
-#include <QUuid>
 #include <functional>
 #include <ostream>
 #include <utility>
 
+#include "e2e/coursescreens.h"
 #include "e2e/scriptedrun.h"
 
-using tavolin::e2e::ScriptedRun;
+using namespace tavolin::e2e;
 
 namespace {
-
-// Places on the canvas.
-const char* kSignInArea = "click 600 450";
-const char* kRegisterButton = "click 449 328";
-const char* kLoginEdit = "click 460 260";
-const char* kPasswordEdit = "click 460 293";
-const char* kConfirmationEdit = "click 460 329";
-const char* kOkRegistering = "click 341 373";
-const char* kOkSigningIn = "click 341 326";
-const char* kMessageOk = "click 400 332";
-const char* kGrammarPart = "click 668 175";
-const char* kPhonetics = "click 335 145";
-const char* kFirstSection = "dclick 200 99";  // the first row of the collapsed tree
-const char* kCheckButton = "click 654 70";
-const char* kResultOk = "click 537 436";
 
 // The topics of the phonetics tree, rows 17 pixels apart once the first
 // section is expanded: its topics 1-3, then the second section, whose first
@@ -51,14 +34,14 @@ const char* kSoundsTopic = "dclick 220 133\nwait 300\n";
 const char* kSyllableTopic = "dclick 220 150\nwait 300\n";
 const char* kLongVowelsTopic = "dclick 200 167\nwait 200\ndclick 220 184\nwait 300\n";
 
+// The pupil every case registers.
+const QString kLogin = QStringLiteral("dulma");
+
 // Registers a pupil, signs in and opens the phonetics topic tree with its
 // first section expanded.
 QString openPhoneticsTree() {
-    return QStringLiteral(
-               "%1\nwait 100\n%2\n%3\ntype dulma\n%4\ntype pw-7\n%5\ntype pw-7\n%6\nwait 200\n"
-               "%7\nwait 100\n%8\nwait 300\n%9\nwait 200\n%10\nwait 300\n%11\nwait 200\n")
-        .arg(kSignInArea, kRegisterButton, kLoginEdit, kPasswordEdit, kConfirmationEdit,
-             kOkRegistering, kMessageOk, kOkSigningIn, kGrammarPart, kPhonetics, kFirstSection);
+    return registerAndSignIn(kLogin, QStringLiteral("pw-7")) + openPhonetics() +
+           QStringLiteral("%1\nwait 200\n").arg(kFirstSection);
 }
 
 // Exercise n of the open topic's list (items 20 pixels apart).
@@ -213,24 +196,6 @@ Solver fillTable(const QList<QStringList>& rows) {
     };
 }
 
-// The e1 field of the pupil's record in the run's user register.
-QString exerciseField(const ScriptedRun& run) {
-    const QString connection = QUuid::createUuid().toString();
-    QString value;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(run.programFolder() + QStringLiteral("/data/usr"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("SELECT e1 FROM usr1 WHERE login = ?"));
-            query.addBindValue(QStringLiteral("dulma"));
-            if (query.exec() && query.next()) value = query.value(0).toString();
-        }
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return value;
-}
-
 struct ExerciseCase {
     const char* name;
     const char* topicRows;  // what opens the topic on the tree
@@ -269,7 +234,7 @@ TEST_P(ExerciseTypesE2E, StoresTheGradeOfTheCheckedExercise) {
         ScriptedRun::find(run.dump("result.json"), "TntRichEdit1")["text"].toString();
     EXPECT_TRUE(pupil.contains(QString::fromUtf8(c.pupilShows)))
         << "the pupil's pane shows " << pupil.toStdString();
-    EXPECT_EQ(exerciseField(run),
+    EXPECT_EQ(run.registerField(kLogin, "e1"),
               QStringLiteral("t%1^/%2;%3^").arg(c.topic).arg(c.exercise).arg(c.grade));
 }
 

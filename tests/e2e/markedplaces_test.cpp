@@ -6,29 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QPoint>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStringList>
-#include <QUuid>
 
+#include "e2e/coursescreens.h"
 #include "e2e/scriptedrun.h"
 
-using tavolin::e2e::ScriptedRun;
+using namespace tavolin::e2e;
 
 namespace {
-
-const char* kSignInArea = "click 600 450";
-const char* kRegisterButton = "click 449 328";
-const char* kLoginEdit = "click 460 260";
-const char* kPasswordEdit = "click 460 293";
-const char* kConfirmationEdit = "click 460 329";
-const char* kOkRegistering = "click 341 373";
-const char* kOkSigningIn = "click 341 326";
-const char* kMessageOk = "click 400 332";
-const char* kGrammarPart = "click 668 175";
-const char* kPhonetics = "click 335 145";
-const char* kCheckButton = "click 654 70";
-const char* kResultOk = "click 537 436";
 
 // Topic "Үе ба ударени" (third of the first section) and its second
 // exercise, the choice of the stressed syllable; and topic "Урта ба богони
@@ -45,13 +30,9 @@ const char* kOpenFeatures =
 const QList<QPoint> kChoicePlaces{{85, 139}, {135, 139}, {195, 139}, {255, 139}};
 const QList<QPoint> kFeaturePlaces{{85, 129}, {175, 129}, {272, 129}, {322, 129}};
 
+// Registers a pupil, signs in and opens the phonetics topic tree, collapsed.
 QString signIn(const QString& login) {
-    return QStringLiteral(
-               "%1\nwait 100\n%2\n%3\ntype %4\n%5\ntype pw-5\n%6\ntype pw-5\n%7\nwait 200\n"
-               "%8\nwait 100\n%9\nwait 300\n")
-               .arg(kSignInArea, kRegisterButton, kLoginEdit, login, kPasswordEdit,
-                    kConfirmationEdit, kOkRegistering, kMessageOk, kOkSigningIn) +
-           QStringLiteral("%1\nwait 200\n%2\nwait 300\n").arg(kGrammarPart, kPhonetics);
+    return registerAndSignIn(login, QStringLiteral("pw-5")) + openPhonetics();
 }
 
 // Clicks a place, presses option `option` (1-based) in the pop-up that
@@ -86,24 +67,6 @@ QString checkAndClose() {
         .arg(kCheckButton, kResultOk);
 }
 
-// A field of a pupil's record in the run's user register.
-QString registerField(const ScriptedRun& run, const QString& login, const QString& field) {
-    const QString connection = QUuid::createUuid().toString();
-    QString value;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(run.programFolder() + QStringLiteral("/data/usr"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("SELECT %1 FROM usr1 WHERE login = ?").arg(field));
-            query.addBindValue(login);
-            if (query.exec() && query.next()) value = query.value(0).toString();
-        }
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return value;
-}
-
 struct Solution {
     const char* name;
     QList<int> answers;  // the option given to each place
@@ -130,7 +93,7 @@ TEST(MarkedPlacesE2E, ChoiceSolvedRightIsStoredAsFiveAndWrongAsTwo) {
                 ? QString::fromUtf8("Түрүүшын үе дээрэ: 1, 4\nХоёрдохи үе дээрэ: 2, 3")
                 : QString::fromUtf8("Түрүүшын үе дээрэ: 1, 2\nХоёрдохи үе дээрэ: 3, 4");
         EXPECT_EQ(summary["text"].toString(), expectedSummary);
-        EXPECT_EQ(registerField(run, "sesegma", "e1"),
+        EXPECT_EQ(run.registerField("sesegma", "e1"),
                   QStringLiteral("t3^/2;%1^").arg(solution.grade));
     }
 }
@@ -153,6 +116,6 @@ TEST(MarkedPlacesE2E, FeaturesSolvedRightIsStoredAsFiveAndWrongAsTwo) {
             script += tick(kFeaturePlaces[n], c.ticks[n]);
         script += checkAndClose();
         ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
-        EXPECT_EQ(registerField(run, "bair", "e1"), QStringLiteral("t5^/4;%1^").arg(c.grade));
+        EXPECT_EQ(run.registerField("bair", "e1"), QStringLiteral("t5^/4;%1^").arg(c.grade));
     }
 }

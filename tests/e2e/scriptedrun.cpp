@@ -6,8 +6,11 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTest>
+#include <QUuid>
 
 namespace tavolin::e2e {
 namespace {
@@ -103,6 +106,25 @@ QJsonObject ScriptedRun::find(const QJsonArray& widgets, const QString& objectNa
         if (value[QStringLiteral("name")].toString() == objectName) return value.toObject();
     }
     return {};
+}
+
+QString ScriptedRun::registerField(const QString& login, const QString& field) const {
+    // A connection of its own, so that reads never share one with another
+    // run's register.
+    const QString connection = QUuid::createUuid().toString();
+    QString value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(programFolder() + QStringLiteral("/data/usr"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("SELECT %1 FROM usr1 WHERE login = ?").arg(field));
+            query.addBindValue(login);
+            if (query.exec() && query.next()) value = query.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return value;
 }
 
 }  // namespace tavolin::e2e

@@ -35,6 +35,10 @@ class ScriptedRun {
     // The first widget of the dump with that object name (empty when none).
     static QJsonObject find(const QJsonArray& widgets, const QString& objectName);
 
+    // A field of a pupil's record in the run's user register (empty when
+    // the register, the pupil or the field is not there).
+    QString registerField(const QString& login, const QString& field) const;
+
   private:
     void makeProgramFolder();
 

@@ -6,41 +6,18 @@
 
 #include <QStringList>
 
+#include "e2e/coursescreens.h"
 #include "e2e/scriptedrun.h"
 
-using tavolin::e2e::ScriptedRun;
+using namespace tavolin::e2e;
 
 namespace {
 
-const char* kSignInArea = "click 600 450";
-const char* kRegisterButton = "click 449 328";
-const char* kLoginEdit = "click 460 260";
-const char* kPasswordEdit = "click 460 293";
-const char* kConfirmationEdit = "click 460 329";
-const char* kOkRegistering = "click 341 373";
-const char* kOkSigningIn = "click 341 326";
-const char* kMessageOk = "click 400 332";
-const char* kGrammarPart = "click 668 175";
-const char* kPhonetics = "click 335 145";
-const char* kFirstSection = "dclick 200 99";
-const char* kFirstTopic = "dclick 220 116";
-const char* kFirstExercise = "dclick 300 385";
-const char* kFirstGap = "click 75 146";
-const char* kCheckButton = "click 654 70";
-const char* kResultOk = "click 537 436";
-const char* kStatisticsButton = "click 739 572";
-const char* kFirstListLine = "dclick 300 110";
-const char* kContentsButton = "click 489 576";
 const char* kCloseButton = "click 742 68";
 
 QString signInAndOpenFirstTopic() {
-    return QStringLiteral(
-               "%1\nwait 100\n%2\n%3\ntype aryuna\n%4\ntype pw-3\n%5\ntype pw-3\n%6\nwait 200\n"
-               "%7\nwait 100\n%8\nwait 300\n%9\nwait 200\n%10\nwait 300\n%11\nwait 200\n"
-               "%12\nwait 300\n")
-        .arg(kSignInArea, kRegisterButton, kLoginEdit, kPasswordEdit, kConfirmationEdit,
-             kOkRegistering, kMessageOk, kOkSigningIn, kGrammarPart, kPhonetics, kFirstSection)
-        .arg(kFirstTopic);
+    return registerAndSignIn(QStringLiteral("aryuna"), QStringLiteral("pw-3")) + openPhonetics() +
+           QStringLiteral("%1\nwait 200\n%2\nwait 300\n").arg(kFirstSection, kFirstTopic);
 }
 
 // The first exercise of topic 1 solved right: its four letter gaps.
