@@ -149,6 +149,10 @@ void appendSpaceToBoth(CheckedTexts& texts) {
     if (!texts.answer.endsWith(u' ')) texts.answer += u' ';
 }
 
+bool containsLetter(const QString& text) {
+    return std::any_of(text.begin(), text.end(), isDictationLetter);
+}
+
 bool letterAt(const QString& text, qsizetype at) {
     return at >= 0 && at < text.size() && isDictationLetter(text[at]);
 }
@@ -603,6 +607,9 @@ DictationOutcome checkDictation(QTextDocument& document, const DictationRecord& 
     outcome.grade = dictationGradeByErrors(outcome.errors);
     if (record.type == 2 && std::abs((outcome.wordCount - 2) - record.length) > 10)
         outcome.grade = 2;
+    // Free writing counts errors only in what was written: a page without a
+    // single letter would otherwise pass as (nearly) faultless.
+    if ((record.type == 1 || record.type == 2) && !containsLetter(written.text)) outcome.grade = 2;
 
     rebuild(document, texts, written, record.type);
     return outcome;

@@ -184,16 +184,20 @@ std::vector<ErrorCase> errorCases() {
          5,
          {},
          {}},
+        // Errors are found only in what was written: an empty page is a 2
+        // whatever it counts.
         {"Kind1EmptyText",
          record(1, kSentences),
          QString(),
          3,
-         4,
+         2,
          {},
          {QStringLiteral("Манай гэр томо"), QStringLiteral("гоё"),
           QStringLiteral("Би гэртээ ерээб")}},
 
         {"Kind2TextEqualToAnswer", record(2, kSentences, 8), kSentences, 0, 5, {}, {}, {}, 7},
+        {"Kind2EmptyText", record(2, kSentences, 8), QString(), 0, 2, {}, {}, {}, 0},
+        {"Kind2OnlyMarks", record(2, kSentences, 8), QStringLiteral(" , . "), 0, 2, {}, {}, {}, 0},
         {"Kind2WordCutShort",
          record(2, kSentences, 8),
          QStringLiteral("Манай гэр томо, гоё. Би гэртэ ерээб."),
