@@ -50,8 +50,9 @@ QPoint popupPosition(QPoint pointer, QSize popup, QSize area = QSize(800, 600));
 // its caption being the line from its second character on. Option k
 // (1-based) is named by the k-th small letter а, б, в ...
 struct ChoiceOptions {
-    // The letters а..я name at most this many options.
-    static constexpr int kCapacity = 32;
+    // The pop-up shows its options 23 px apart above a 35-px foot; on the
+    // 600-px screen it holds 24 of them (the letters а..я would name 32).
+    static constexpr int kCapacity = 24;
     QStringList captions;
     bool overflow = false;  // the Vars text had more options than kCapacity
 

@@ -132,6 +132,18 @@ TEST_F(Task23Test, ClickingBlackTextDoesNothingAndClickingAPlaceOpensThePopupAtT
     EXPECT_EQ(checkedOption(), 0);
 }
 
+TEST_F(Task23Test, TheMostOptionsStillFitOnTheScreen) {
+    QString vars;
+    for (int k = 1; k <= ChoiceOptions::kCapacity + 1; ++k)
+        vars += QStringLiteral("#o%1\r\n").arg(k);
+    task_.Build(exerciseRecord(5, kTask, vars, kKey, 0));
+    EXPECT_EQ(host_.messages.size(), 1);
+    EXPECT_EQ(task_.captions().size(), ChoiceOptions::kCapacity);
+    EXPECT_LE(task_.popup()->height(), 600);
+    task_.clickPlace(1, QPoint(400, 300));
+    EXPECT_TRUE(QRect(0, 0, 800, 600).contains(task_.popup()->geometry()));
+}
+
 TEST_F(Task23Test, PopupNearTheEdgesStaysFullyVisible) {
     build();
     const QSize size = task_.popup()->size();
