@@ -24,8 +24,8 @@ int countLines(const QString& text) {
     return lines;
 }
 
-// The first "*N" not followed by another digit, so that "*1" is never taken
-// out of "*12".
+}  // namespace
+
 qsizetype findNumberMark(const QString& text, int n) {
     const QString mark = QLatin1Char('*') + QString::number(n);
     qsizetype from = 0;
@@ -37,8 +37,6 @@ qsizetype findNumberMark(const QString& text, int n) {
         from = at + 1;
     }
 }
-
-}  // namespace
 
 QString trimTrailingLines(const QString& text) {
     qsizetype end = text.size();

@@ -9,6 +9,10 @@ namespace tavolin {
 // break: what the instruction panel and the answer editors show.
 QString trimTrailingLines(const QString& text);
 
+// Where the first "*N" of `text` stands that is not followed by another
+// digit, so that "*1" is never taken out of "*12"; -1 when there is none.
+qsizetype findNumberMark(const QString& text, int n);
+
 // How a type lays out its instruction panel.
 struct InstructionStyle {
     // Split at the first "&": bold italic before it, regular after it, the

@@ -4,6 +4,7 @@
 
 #include "exercises/comparison.h"
 #include "exercises/grading.h"
+#include "exercises/instruction.h"
 #include "exercises/instructionpanel.h"
 
 namespace tavolin {
@@ -11,19 +12,6 @@ namespace tavolin {
 namespace {
 
 const QChar kNoOption = QLatin1Char('-');
-
-// The first "*N" not followed by another digit, as the instruction panel
-// finds its numbers, so that "*1" is never taken out of "*12".
-qsizetype findNumberMark(const QString& text, int n, qsizetype from) {
-    const QString mark = QLatin1Char('*') + QString::number(n);
-    while (true) {
-        const qsizetype at = text.indexOf(mark, from);
-        if (at < 0) return -1;
-        const qsizetype after = at + mark.size();
-        if (after >= text.size() || !text[after].isDigit()) return at;
-        from = at + 1;
-    }
-}
 
 bool isSpace(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
@@ -40,7 +28,7 @@ MarkedText MarkedText::parse(const QString& task) {
     QStringList texts;
     QList<qsizetype> marks;  // where the stars of the places found so far are
     for (int n = 1;; ++n) {
-        const qsizetype at = findNumberMark(out.task, n, 0);
+        const qsizetype at = findNumberMark(out.task, n);
         if (at < 0) break;
         // A place's bar lies after any earlier place's number.
         qsizetype limit = 0;
