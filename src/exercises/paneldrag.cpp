@@ -1,9 +1,37 @@
 #include "exercises/paneldrag.h"
 
 #include <QMouseEvent>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <algorithm>
+
+#include "exercises/instructionpanel.h"
+#include "exercises/selectiontext.h"
 
 namespace tavolin {
+
+int varsTextStart(const QString& task, int panelLength) {
+    const QString text = editorText(task);
+    const int start = int(text.size()) - (text.contains(QLatin1Char('&')) ? 1 : 0);
+    return std::clamp(start, 0, panelLength);
+}
+
+void clearPanelSelection(QTextEdit* panel) {
+    QTextCursor cursor = panel->textCursor();
+    cursor.clearSelection();
+    panel->setTextCursor(cursor);
+}
+
+void showPanelSelection(QTextEdit* panel, const WordInf& selection, bool current) {
+    QTextCursor cursor(panel->document());
+    cursor.setPosition(selection.start);
+    cursor.setPosition(selection.start + int(selection.text.size()), QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    format.setFontWeight(current ? QFont::Bold : QFont::Normal);
+    format.setFontUnderline(current);
+    format.setForeground(current ? markColour() : QColor(Qt::black));
+    cursor.mergeCharFormat(format);
+}
 
 void PanelDrag::attach(QTextEdit* panel, int selectableStart, Handler handler) {
     detach();

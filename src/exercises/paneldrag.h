@@ -4,10 +4,24 @@
 #include <QPointer>
 #include <functional>
 
+class QString;
 class QTextEdit;
 class QWidget;
 
 namespace tavolin {
+
+struct WordInf;
+
+// Where the Vars text begins in a panel loaded from Task + Vars: after the
+// Task text, whose first "&" the panel does not show.
+int varsTextStart(const QString& task, int panelLength);
+
+// Removes the panel's own (mouse) selection, keeping the caret.
+void clearPanelSelection(QTextEdit* panel);
+
+// A pupil's selection in the panel: bold underlined in the mark colour while
+// it is the current one, regular black otherwise.
+void showPanelSelection(QTextEdit* panel, const WordInf& selection, bool current);
 
 // Turns a mouse drag over the instruction panel's exercise text into a
 // selection: a left press and release both at or after `selectableStart`

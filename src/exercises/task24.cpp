@@ -23,14 +23,6 @@ const QString kFullMessage = QStringLiteral(
     "Можно выделить не больше 30 слов. Чтобы выделить другое слово, уберите лишнее: "
     "дважды щёлкните по нему в списке.");
 
-// Where the Vars text begins in the panel: after the Task text, whose first
-// "&" the panel does not show.
-int textStart(const QString& task, int panelLength) {
-    const QString text = editorText(task);
-    const int start = int(text.size()) - (text.contains(QLatin1Char('&')) ? 1 : 0);
-    return std::clamp(start, 0, panelLength);
-}
-
 }  // namespace
 
 TTask24::~TTask24() {
@@ -46,7 +38,7 @@ void TTask24::Build(const ExerciseRecord& record) {
     const int panelHeight =
         loadInstructionPanel(panel, record.Task + record.Vars, InstructionStyle{},
                              PanelLayout{kPanelTop, true, kPanelCap});
-    selectableStart_ = textStart(record.Task, int(panel->toPlainText().size()));
+    selectableStart_ = varsTextStart(record.Task, int(panel->toPlainText().size()));
     panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     drag_.attach(panel, selectableStart_,
                  [this](int first, int last) { selectRange(first, last); });
@@ -76,7 +68,7 @@ void TTask24::selectRange(int first, int last) {
         case SelectionText::Added::Duplicate:
             return;
         case SelectionText::Added::Full:
-            releasePanelSelection();
+            clearPanelSelection(host().instructionPanel());
             host().showMessage(kFullMessage);
             return;
         case SelectionText::Added::Added:
@@ -87,7 +79,7 @@ void TTask24::selectRange(int first, int last) {
     if (current_ > 0) showSelection(current_, false);
     current_ = selections_.count();
     showSelection(current_, true);
-    releasePanelSelection();
+    clearPanelSelection(host().instructionPanel());
 }
 
 void TTask24::clickItem(int index) {
@@ -109,24 +101,8 @@ void TTask24::doubleClickItem(int index) {
     }
 }
 
-// Bold underlined blue while current, regular black otherwise.
 void TTask24::showSelection(int number, bool current) {
-    const WordInf& selection = selections_.selections()[number - 1];
-    QTextCursor cursor(host().instructionPanel()->document());
-    cursor.setPosition(selection.start);
-    cursor.setPosition(selection.start + int(selection.text.size()), QTextCursor::KeepAnchor);
-    QTextCharFormat format;
-    format.setFontWeight(current ? QFont::Bold : QFont::Normal);
-    format.setFontUnderline(current);
-    format.setForeground(current ? markColour() : QColor(Qt::black));
-    cursor.mergeCharFormat(format);
-}
-
-void TTask24::releasePanelSelection() {
-    QTextEdit* panel = host().instructionPanel();
-    QTextCursor cursor = panel->textCursor();
-    cursor.clearSelection();
-    panel->setTextCursor(cursor);
+    showPanelSelection(host().instructionPanel(), selections_.selections()[number - 1], current);
 }
 
 int TTask24::GetScore() {

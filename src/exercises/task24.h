@@ -43,7 +43,6 @@ class TTask24 : public QObject, public BaseTask {
   private:
     void createList(int top);
     void showSelection(int number, bool current);
-    void releasePanelSelection();
 
     ExerciseRecord record_;
     SelectionText selections_;

@@ -113,7 +113,7 @@ void TTask26::selectRange(int first, int last) {
     for (const ClassifiedWord& made : selections_)
         if (made.word == *selection) return;
     if (selections_.size() >= ClassifiedSelection::kCapacity) {
-        releasePanelSelection();
+        clearPanelSelection(host().instructionPanel());
         host().showMessage(kFullMessage);
         return;
     }
@@ -122,7 +122,7 @@ void TTask26::selectRange(int first, int last) {
     if (current_ > 0) showSelection(current_, false);
     current_ = int(selections_.size());
     showSelection(current_, true);
-    releasePanelSelection();
+    clearPanelSelection(host().instructionPanel());
     showCategory();
 }
 
@@ -166,24 +166,8 @@ void TTask26::showCategory() {
     list_->setCurrentRow(current_ - 1);
 }
 
-// Bold underlined blue while current, regular black otherwise.
 void TTask26::showSelection(int number, bool current) {
-    const WordInf& selection = selections_[number - 1].word;
-    QTextCursor cursor(host().instructionPanel()->document());
-    cursor.setPosition(selection.start);
-    cursor.setPosition(selection.start + int(selection.text.size()), QTextCursor::KeepAnchor);
-    QTextCharFormat format;
-    format.setFontWeight(current ? QFont::Bold : QFont::Normal);
-    format.setFontUnderline(current);
-    format.setForeground(current ? markColour() : QColor(Qt::black));
-    cursor.mergeCharFormat(format);
-}
-
-void TTask26::releasePanelSelection() {
-    QTextEdit* panel = host().instructionPanel();
-    QTextCursor cursor = panel->textCursor();
-    cursor.clearSelection();
-    panel->setTextCursor(cursor);
+    showPanelSelection(host().instructionPanel(), selections_[number - 1].word, current);
 }
 
 int TTask26::GetScore() {

@@ -51,7 +51,6 @@ class TTask26 : public QObject, public BaseTask {
     void createButtons(int top, const QStringList& captions);
     void showSelection(int number, bool current);
     void showCategory();
-    void releasePanelSelection();
 
     ExerciseRecord record_;
     QList<ClassifiedWord> selections_;

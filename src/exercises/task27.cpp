@@ -25,14 +25,6 @@ const QString kFullMessage = QStringLiteral(
     "дважды щёлкните по ней в списке.");
 const QString kItemIndent = QStringLiteral("        ");
 
-// Where the Vars text begins in the panel: after the Task text, whose first
-// "&" the panel does not show.
-int textStart(const QString& task, int panelLength) {
-    const QString text = editorText(task);
-    const int start = int(text.size()) - (text.contains(QLatin1Char('&')) ? 1 : 0);
-    return std::clamp(start, 0, panelLength);
-}
-
 }  // namespace
 
 TTask27::~TTask27() {
@@ -48,7 +40,7 @@ void TTask27::Build(const ExerciseRecord& record) {
     const int panelHeight =
         loadInstructionPanel(panel, record.Task + record.Vars, InstructionStyle{},
                              PanelLayout{kPanelTop, true, kPanelCap});
-    selectableStart_ = textStart(record.Task, int(panel->toPlainText().size()));
+    selectableStart_ = varsTextStart(record.Task, int(panel->toPlainText().size()));
     panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     drag_.attach(panel, selectableStart_,
                  [this](int first, int last) { selectRange(first, last); });
@@ -72,7 +64,7 @@ void TTask27::selectRange(int first, int last) {
     const QString text = host().instructionPanel()->toPlainText();
     const std::optional<WordInf> selection = SelectionText::snap(text, first, last);
     if (!selection || selection->start < selectableStart_) return;
-    releasePanelSelection();
+    clearPanelSelection(host().instructionPanel());
     switch (pairs_.add(selection->text)) {
         case PairSelection::Added::Started:
             list_->addItem(kItemIndent + selection->text + QStringLiteral(" - "));
@@ -94,13 +86,6 @@ void TTask27::doubleClickItem(int index) {
     if (!built_ || index < 0 || index >= pairs_.count()) return;
     pairs_.remove(index);
     delete list_->takeItem(index);
-}
-
-void TTask27::releasePanelSelection() {
-    QTextEdit* panel = host().instructionPanel();
-    QTextCursor cursor = panel->textCursor();
-    cursor.clearSelection();
-    panel->setTextCursor(cursor);
 }
 
 int TTask27::GetScore() {

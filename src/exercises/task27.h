@@ -37,7 +37,6 @@ class TTask27 : public QObject, public BaseTask {
 
   private:
     void createList(int top);
-    void releasePanelSelection();
 
     ExerciseRecord record_;
     PairSelection pairs_;
