@@ -23,14 +23,7 @@ using testutil::FakeHost;
 
 namespace {
 
-class SampleCourseExercises : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!QFileInfo::exists(sampleStore()))
-            GTEST_SKIP() << "the sample course is not built: " << sampleStore().toStdString();
-    }
-    FakeHost host_;
-};
+using SampleCourseExercises = SampleCourseTest;
 
 }  // namespace
 

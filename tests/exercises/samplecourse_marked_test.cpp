@@ -21,14 +21,7 @@ using namespace tavolin::testutil;
 
 namespace {
 
-class SampleCourseMarkedPlaces : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!QFileInfo::exists(sampleStore()))
-            GTEST_SKIP() << "the sample course is not built: " << sampleStore().toStdString();
-    }
-    FakeHost host_;
-};
+using SampleCourseMarkedPlaces = SampleCourseTest;
 
 }  // namespace
 

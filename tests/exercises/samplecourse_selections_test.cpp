@@ -38,14 +38,7 @@ int wholeFragmentStart(const QString& text, const QString& fragment, int from) {
     return -1;
 }
 
-class SampleCourseSelections : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!QFileInfo::exists(sampleStore()))
-            GTEST_SKIP() << "the sample course is not built: " << sampleStore().toStdString();
-    }
-    FakeHost host_;
-};
+using SampleCourseSelections = SampleCourseTest;
 
 }  // namespace
 

@@ -22,14 +22,7 @@ using testutil::FakeHost;
 
 namespace {
 
-class SampleCourseTickAndMatch : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!QFileInfo::exists(sampleStore()))
-            GTEST_SKIP() << "the sample course is not built: " << sampleStore().toStdString();
-    }
-    FakeHost host_;
-};
+using SampleCourseTickAndMatch = SampleCourseTest;
 
 }  // namespace
 

@@ -3,12 +3,15 @@
 // The exercise store of the sample course the build writes, for the tests
 // that solve every record of a type.
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QList>
 #include <QString>
 
 #include "exercises/exerciserecord.h"
+#include "exercises/fakehost.h"
 #include "exercises/selectiontext.h"
 #include "platform/tabledataset.h"
 
@@ -31,6 +34,17 @@ inline QList<ExerciseRecord> recordsOfType(int exType) {
     }
     return records;
 }
+
+// The tests of the sample course's records: skipped when the course is not
+// built, each with a host for the exercise under test.
+class SampleCourseTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!QFileInfo::exists(sampleStore()))
+            GTEST_SKIP() << "the sample course is not built: " << sampleStore().toStdString();
+    }
+    FakeHost host_;
+};
 
 inline QString describe(const ExerciseRecord& record) {
     return QStringLiteral("theme %1, Num %2: %3")
