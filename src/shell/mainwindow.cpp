@@ -20,6 +20,7 @@
 #include "shell/globals.h"
 #include "shell/intro.h"
 #include "shell/msgwnd.h"
+#include "shell/pendingwrites.h"
 #include "shell/wbpopup.h"
 
 namespace tavolin {
@@ -161,6 +162,7 @@ void TForm1::startClassroomLink() {
 void TForm1::stopClassroomLink() {
     if (!classroom_) return;
     classroom::reportBye();
+    classroom_->flushReports();
     classroom::setClassroomLink(nullptr);
     classroom_->Stop();
 }
@@ -192,6 +194,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     quitting_ = true;
+    if (const QString unstored = retryBeforeLeaving(*usrtable); !unstored.isEmpty())
+        ShowMsgWnd(unstored, QStringLiteral("Анхаралтай!"), 1);
     event->accept();
     FormDestroy();
     QCoreApplication::quit();
