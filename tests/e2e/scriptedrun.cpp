@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QUuid>
 
+#include <unistd.h>
+
 namespace tavolin::e2e {
 namespace {
 
@@ -30,6 +32,23 @@ QList<quint16> freeClassroomPorts() {
     return ports;
 }
 
+// Puts `from`'s files into `to` as hard links (the program follows no link
+// that leads out of its folder), or as copies where the two folders are on
+// different disks.
+void mirror(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    const auto entries = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+    for (const QFileInfo& entry : QDir(from).entryInfoList(entries)) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir()) {
+            mirror(entry.absoluteFilePath(), target);
+        } else if (::link(QFile::encodeName(entry.absoluteFilePath()).constData(),
+                          QFile::encodeName(target).constData()) != 0) {
+            QFile::copy(entry.absoluteFilePath(), target);
+        }
+    }
+}
+
 QString joined(const QList<quint16>& ports) {
     QStringList texts;
     for (quint16 port : ports)
@@ -44,24 +63,12 @@ ScriptedRun::ScriptedRun() : ports_(freeClassroomPorts()) {
 }
 
 void ScriptedRun::makeProgramFolder() {
-    const QDir sample(QStringLiteral(TAVOLIN_SAMPLE_COURSE));
-    QDir course(programFolder());
-    course.mkpath(QStringLiteral("data"));
-    const auto entries = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
-    for (const QFileInfo& entry : sample.entryInfoList(entries)) {
-        if (entry.fileName() == QLatin1String("data")) continue;
-        QFile::link(entry.absoluteFilePath(), course.filePath(entry.fileName()));
-    }
-    for (const QFileInfo& entry :
-         QDir(sample.filePath(QStringLiteral("data"))).entryInfoList(entries)) {
-        const QString target = course.filePath(QStringLiteral("data/") + entry.fileName());
-        if (entry.fileName() == QLatin1String("usr")) {
-            QFile::copy(entry.absoluteFilePath(), target);
-            QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        } else {
-            QFile::link(entry.absoluteFilePath(), target);
-        }
-    }
+    mirror(QStringLiteral(TAVOLIN_SAMPLE_COURSE), programFolder());
+    // The register is the run's own: a copy, never a link to the sample's.
+    const QString usr = programFolder() + QStringLiteral("/data/usr");
+    QFile::remove(usr);
+    QFile::copy(QStringLiteral(TAVOLIN_SAMPLE_COURSE) + QStringLiteral("/data/usr"), usr);
+    QFile(usr).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
 int ScriptedRun::run(const QString& script, bool serveEvents) {
