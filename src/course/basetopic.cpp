@@ -23,6 +23,7 @@
 #include "exercises/basetask.h"
 #include "exercises/controlsummary.h"
 #include "exercises/exerciserecord.h"
+#include "exercises/recordcheck.h"
 #include "exercises/tasks.h"
 #include "platform/contentpaths.h"
 #include "platform/fonts.h"
@@ -33,6 +34,7 @@
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
 #include "shell/msgwnd.h"
+#include "shell/pendingwrites.h"
 #include "shell/soundplayer.h"
 #include "shell/startpage2.h"
 #include "shell/wbpopup.h"
@@ -730,6 +732,8 @@ void BaseTopic::destroyStatistics() {
 
 void BaseTopic::leaveCourse() {
     if (ShowMsgWnd(leavePartQuestion(), QString(), 3) != 1) return;
+    if (const QString unstored = retryBeforeLeaving(*form_->usrtable); !unstored.isEmpty())
+        ShowMsgWnd(unstored, kAttention, 1);
     form_->RichEdit1->hide();
     form_->TreeView1->hide();
     switchScreen(new Coordinator(form_));
@@ -1104,13 +1108,14 @@ bool BaseTopic::StartItem() {
     const ExerciseRecord record = ExerciseRecord::read(*form_->ADOTable1);
     const int type = record.exType;
     BaseTask* task = type >= kFirstType && type <= kLastType ? Tasks[type].get() : nullptr;
-    if (!task) {
+    const RecordCheck::Problem problem = RecordCheck::check(record);
+    if (!task || problem != RecordCheck::Problem::None) {
         // No exercise can be built from this record: the pupil is told, and
         // the item counts as done without a grade so that next goes on.
         runningUngraded_ = true;
         Grades.unset(ExerciseIndex);
         panel->hide();
-        ShowMsgWnd(unknownTypeMessage(type), kAttention, 1);
+        ShowMsgWnd(task ? RecordCheck::message(problem) : unknownTypeMessage(type), kAttention, 1);
         const int m = state_.mode();
         state_.reset(m == 10 ? 11 : m == 14 ? 15 : 4, state_.page(), state_.rolled());
         return false;
