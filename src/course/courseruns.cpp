@@ -1,5 +1,7 @@
 #include "course/courseruns.h"
 
+#include <QDebug>
+
 #include "exercises/resultfield.h"
 #include "platform/tabledataset.h"
 #include "shell/pendingwrites.h"
@@ -32,7 +34,17 @@ StoreOutcome storeResult(TableDataset& usr, bool signedIn, const ResultEntry& en
     change.apply = [entry](const QString& before) {
         return ResultField::store(before, entry.topic, entry.number, entry.grade);
     };
-    return storeChange(usr, signedIn, change);
+    const StoreOutcome outcome = storeChange(usr, signedIn, change);
+    // Said once the grade is committed: what an administrator (or a test
+    // that stops the program at any moment) can hold the register to.
+    if (outcome.stored()) {
+        qInfo().noquote() << QStringLiteral("register: stored %1 topic %2 item %3 grade %4")
+                                 .arg(change.field)
+                                 .arg(entry.topic)
+                                 .arg(entry.number)
+                                 .arg(entry.grade);
+    }
+    return outcome;
 }
 
 QString notStoredMessage(const StoreOutcome& outcome) {

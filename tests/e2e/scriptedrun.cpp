@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTest>
@@ -58,7 +59,8 @@ QString joined(const QList<quint16>& ports) {
 
 }  // namespace
 
-ScriptedRun::ScriptedRun() : ports_(freeClassroomPorts()) {
+ScriptedRun::ScriptedRun()
+    : programFolder_(dir_.path() + QStringLiteral("/course")), ports_(freeClassroomPorts()) {
     makeProgramFolder();
 }
 
@@ -71,14 +73,13 @@ void ScriptedRun::makeProgramFolder() {
     QFile(usr).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
-int ScriptedRun::run(const QString& script, bool serveEvents) {
+bool ScriptedRun::start(QProcess& process, const QString& script) {
     const QString scriptFile = file(QStringLiteral("run.script"));
     QFile out(scriptFile);
-    if (!out.open(QIODevice::WriteOnly)) return -1;
+    if (!out.open(QIODevice::WriteOnly)) return false;
     out.write(script.toUtf8());
     out.close();
 
-    QProcess process;
     process.setWorkingDirectory(dir_.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -89,6 +90,24 @@ int ScriptedRun::run(const QString& script, bool serveEvents) {
     process.start(QStringLiteral(TAVOLIN_BINARY),
                   {QStringLiteral("--window"), QStringLiteral("--content"), programFolder(),
                    QStringLiteral("--script"), scriptFile});
+    return process.waitForStarted(10000);
+}
+
+bool ScriptedRun::runAndKill(const QString& script, int afterMs) {
+    QProcess process;
+    if (!start(process, script)) return false;
+    const bool ended = process.waitForFinished(afterMs);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished();
+    }
+    stderr_ = QString::fromLocal8Bit(process.readAllStandardError());
+    return !ended;
+}
+
+int ScriptedRun::run(const QString& script, bool serveEvents) {
+    QProcess process;
+    if (!start(process, script)) return -1;
     const bool finished =
         serveEvents
             ? QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 60000)
@@ -132,6 +151,30 @@ QString ScriptedRun::registerField(const QString& login, const QString& field) c
     }
     QSqlDatabase::removeDatabase(connection);
     return value;
+}
+
+QString ScriptedRun::registerIntegrity() const {
+    const QString connection = QUuid::createUuid().toString();
+    QString verdict;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(programFolder() + QStringLiteral("/data/usr"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("PRAGMA integrity_check"))) {
+                QStringList lines;
+                while (query.next())
+                    lines << query.value(0).toString();
+                verdict = lines.join(QLatin1Char('\n'));
+            } else {
+                verdict = query.lastError().text();
+            }
+        } else {
+            verdict = db.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return verdict;
 }
 
 }  // namespace tavolin::e2e
