@@ -1,8 +1,8 @@
 #include "exercises/recordcheck.h"
 
 #include "exercises/markedplaces.h"
-#include "exercises/matching.h"
-#include "exercises/selectiontext.h"
+#include "exercises/matching/matching.h"
+#include "exercises/selection/selectiontext.h"
 
 namespace tavolin {
 namespace {

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "course/dictant.h"
 #include "course/dictationcheck.h"
+#include "course/dictations.h"
 #include "course/statisticsmodel.h"
 #include "course/topictree.h"
 #include "support/fuzzinput.h"

@@ -8,18 +8,18 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "exercises/classifiedselection.h"
-#include "exercises/featureplaces.h"
-#include "exercises/gaptext.h"
+#include "exercises/classified/classifiedselection.h"
+#include "exercises/features/featureplaces.h"
+#include "exercises/gaptext/gaptext.h"
 #include "exercises/markedplaces.h"
-#include "exercises/matching.h"
-#include "exercises/pairselection.h"
-#include "exercises/punctuationtext.h"
+#include "exercises/matching/matching.h"
+#include "exercises/pairs/pairselection.h"
+#include "exercises/punctuation/punctuationtext.h"
 #include "exercises/recordcheck.h"
 #include "exercises/resultfield.h"
-#include "exercises/selectiontext.h"
-#include "exercises/tabletask.h"
-#include "exercises/ticklist.h"
+#include "exercises/selection/selectiontext.h"
+#include "exercises/table/tabletask.h"
+#include "exercises/ticklist/ticklist.h"
 #include "support/fuzzinput.h"
 
 using namespace tavolin;
