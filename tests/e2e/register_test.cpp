@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <thread>
 
 #include "e2e/coursescreens.h"
@@ -71,6 +74,51 @@ TEST(RegisterE2E, TwoProgramsOnOneRegisterKeepEachOthersGrades) {
         << b.errorOutput().toStdString();
     EXPECT_TRUE(field.contains(QStringLiteral("/1;5"))) << field.toStdString();
     EXPECT_TRUE(field.contains(QStringLiteral("/2;"))) << field.toStdString();
+}
+
+// ---- Store trouble, in the course's words ------------------------------------------
+
+// Another program holding the register for itself while the program starts:
+// the pupil is told it is busy, not that it is damaged, and sees no path.
+TEST(RegisterE2E, ARegisterLockedAtStartUpIsCalledBusy) {
+    ScriptedRun run;
+    const QString name = QStringLiteral("e2e.lock");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(run.programFolder() + QStringLiteral("/data/usr"));
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        const QString script = QStringLiteral("%1\nwait 3000\ndump told.json\n%2\nquit\n")
+                                   .arg(kSignInArea, kMessageOk);
+        ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    const QString told =
+        ScriptedRun::find(run.dump(QStringLiteral("told.json")), "Memo1")["text"].toString();
+    EXPECT_TRUE(told.contains(QStringLiteral("занят"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("поврежден"))) << told.toStdString();
+}
+
+// A register nobody may write: the pupil signs in, and a checked exercise
+// says in the course's words that its grade was not stored.
+TEST(RegisterE2E, AReadOnlyRegisterSaysSoWithoutAPath) {
+    ScriptedRun run;
+    ASSERT_EQ(run.run(registerAndSignIn(kLogin, kPassword) + QStringLiteral("quit\n")), 0);
+    const QString usr = run.programFolder() + QStringLiteral("/data/usr");
+    ASSERT_TRUE(QFile::setPermissions(usr, QFile::ReadOwner | QFile::ReadGroup));
+    const QString script = signIn() + firstTopic() +
+                           QStringLiteral("%1\nwait 300\n%2\nwait 300\ndump told.json\nquit\n")
+                               .arg(kFirstExercise, kCheckButton);
+    const int status = run.run(script);
+    QFile::setPermissions(usr, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_EQ(status, 0) << run.errorOutput().toStdString();
+    const QString told =
+        ScriptedRun::find(run.dump(QStringLiteral("told.json")), "Memo1")["text"].toString();
+    EXPECT_TRUE(told.contains(QStringLiteral("только для чтения"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(run.programFolder())) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("store"))) << told.toStdString();
 }
 
 // ---- Killed at any moment --------------------------------------------------------
