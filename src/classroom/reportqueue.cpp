@@ -71,7 +71,10 @@ void ReportQueue::written() {
     socket->disconnect(this);
     socket_ = nullptr;
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(timeLimitMs_, socket, [socket] { socket->abort(); });
+    QTimer::singleShot(timeLimitMs_, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
     socket->disconnectFromHost();
     finish(true, {});
 }
