@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tavolin needs to build, run and test.
-# Only packages that are missing are installed; root uses apt-get directly,
+# With --fuzz, also what the libFuzzer targets need. Only packages that are
+# missing are installed; root uses apt-get directly,
 # anyone else goes through sudo.
 set -euo pipefail
 
@@ -12,6 +13,10 @@ PACKAGES=(
   fonts-noto-color-emoji fonts-dejavu-core fonts-liberation2 espeak-ng
   clang-format
 )
+# The fuzz targets need clang and its libFuzzer runtime (scripts/fuzz.sh).
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -218,12 +218,13 @@ bool DictationInput::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched != edit_->viewport()) return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    if (!press && !release) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
     // The selection clipboard pastes on a middle click.
-    if (event->type() == QEvent::MouseButtonPress && keys_ == Keys::Gaps &&
-        mouse->button() == Qt::MiddleButton)
-        return true;
-    if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+    if (press && keys_ == Keys::Gaps && mouse->button() == Qt::MiddleButton) return true;
+    if (release && mouse->button() == Qt::LeftButton) {
         if (mouse_ == Mouse::Words) markWords();
         if (mouse_ == Mouse::Sentences) markSentence();
     }

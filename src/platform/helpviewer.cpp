@@ -660,6 +660,12 @@ bool HelpViewer::showVisit(const Visit& visit, QString* error) {
                     kMissingPageDetail, QStringLiteral("No page %1 in %2").arg(wanted, visit.file));
     }
     const QString html = decodeHelpPage(*bytes);
+    if (!webtext::showable(bytes->size(), html)) {
+        return fail(
+            QStringLiteral("Страницу нельзя показать"),
+            QStringLiteral("Страница слишком велика или её таблицы вложены слишком глубоко."),
+            QStringLiteral("Page %1 is too large or nested too deeply").arg(wanted));
+    }
     page_ = stored;  // before the page is set: its pictures are found from here
     message_.clear();
     setPage(html, styleSheetsOf(html));

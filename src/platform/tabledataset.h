@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -44,6 +45,9 @@ struct FieldFilter {
 class TableDataset {
   public:
     enum class State { Inactive, Browse, Edit, Insert };
+    // What kind of trouble the most recent failing call met, so that callers
+    // can tell it in their own words and retry what a lock held back.
+    enum class Failure { None, Busy, ReadOnly, Damaged, Missing, DiskFull, Other };
 
     TableDataset();
     ~TableDataset();
@@ -60,6 +64,7 @@ class TableDataset {
     State state() const { return state_; }
     // Why the most recent failing call failed; empty until one fails.
     QString lastError() const { return error_; }
+    Failure lastFailure() const { return failure_; }
     QString storeFile() const { return file_; }
     QString tableName() const { return table_; }
 
@@ -109,6 +114,15 @@ class TableDataset {
     bool post();
     void cancel();
 
+    // Changes one field of the current record starting from what the store
+    // holds now, not from the rows read earlier: inside one write transaction
+    // the field is read, `change` turns it into the new value, and that is
+    // written and committed. What another program wrote into the field
+    // meanwhile thus reaches `change` to be merged with. Afterwards the
+    // current record shows every field as stored. Not while editing; a
+    // failure rolls back and leaves the store as it was.
+    bool updateField(const QString& name, const std::function<QVariant(const QVariant&)>& change);
+
     // Creates `table` with the given (name, SQLite type) columns in the
     // store file (made, with its folders, when missing). A type may carry
     // plain clauses such as "INTEGER NOT NULL DEFAULT 0" or "TEXT DEFAULT ''".
@@ -130,7 +144,7 @@ class TableDataset {
         QVariant value;
     };
 
-    bool fail(const QString& message) const;
+    bool fail(const QString& message, Failure kind = Failure::Other) const;
     bool checkOpen() const;
     bool checkBrowse();
     int fieldIndex(const QString& name) const;
@@ -161,6 +175,7 @@ class TableDataset {
     QVariantList buffer_;
     QVector<bool> changed_;
     mutable QString error_;
+    mutable Failure failure_ = Failure::None;
 };
 
 }  // namespace tavolin

@@ -49,6 +49,9 @@ const QString kRefusedTitle = QStringLiteral("Адрес не открывает
 const QString kRefusedDetail =
     QStringLiteral("Программа работает без интернета и открывает только свои страницы.");
 const QString kUnreadableDetail = QStringLiteral("Страницу не удалось прочитать.");
+const QString kTooComplexTitle = QStringLiteral("Страницу нельзя показать");
+const QString kTooComplexDetail =
+    QStringLiteral("Страница слишком велика или её таблицы вложены слишком глубоко.");
 
 QString readStyleSheet(const QString& file) {
     QFile in(file);
@@ -260,7 +263,16 @@ void WebView::showFile(const WebAddress& target, bool reload) {
         showMessage(kMissingTitle, kUnreadableDetail, target.given);
         return;
     }
-    const QString html = webtext::decodePage(in.readAll());
+    if (in.size() > webtext::kMaxPageBytes) {
+        showMessage(kTooComplexTitle, kTooComplexDetail, target.given);
+        return;
+    }
+    const QByteArray bytes = in.read(webtext::kMaxPageBytes + 1);
+    const QString html = webtext::decodePage(bytes);
+    if (!webtext::showable(bytes.size(), html)) {
+        showMessage(kTooComplexTitle, kTooComplexDetail, target.given);
+        return;
+    }
     pageFile_ = target.file;  // before the page is set: its resources are found from here
     setPage(html, styleSheetsOf(html));
 }

@@ -20,6 +20,7 @@
 #include "shell/globals.h"
 #include "shell/introscreen.h"
 #include "shell/messagewindow.h"
+#include "shell/pendingwrites.h"
 #include "shell/vocabularyhelp.h"
 
 namespace tavolin {
@@ -161,6 +162,7 @@ void MainWindow::startClassroomLink() {
 void MainWindow::stopClassroomLink() {
     if (!classroom_) return;
     classroom::reportBye();
+    classroom_->flushReports();
     classroom::setClassroomLink(nullptr);
     classroom_->Stop();
 }
@@ -192,6 +194,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     quitting_ = true;
+    if (const QString unstored = retryBeforeLeaving(*usrtable); !unstored.isEmpty())
+        ShowMsgWnd(unstored, QStringLiteral("Анхаралтай!"), 1);
     event->accept();
     FormDestroy();
     QCoreApplication::quit();
