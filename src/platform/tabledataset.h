@@ -108,6 +108,10 @@ class TableDataset {
     bool setValue(const QString& name, const QVariant& value);
     bool post();
     void cancel();
+    // Deletes the current record in its own committed transaction (an edit
+    // of it is dropped) and stands on the record that followed it, or on the
+    // new last one. A failed delete rolls back and leaves everything as it was.
+    bool remove();
 
     // Creates `table` with the given (name, SQLite type) columns in the
     // store file (made, with its folders, when missing). A type may carry
