@@ -26,8 +26,7 @@ StartFailure diagnoseStartFailure(const ClassroomSettings& settings) {
 QString startFailureMessage(StartFailure failure) {
     if (failure == StartFailure::PortsBusy) {
         return QStringLiteral(
-            "Программа уже запущена на этом компьютере: сетевые возможности второй копии "
-            "недоступны.");
+            "Программа уже запущена на этом компьютере. Сеть в этой копии недоступна.");
     }
     return networkUnavailableMessage();
 }
