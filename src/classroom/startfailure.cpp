@@ -31,4 +31,8 @@ QString startFailureMessage(StartFailure failure) {
     return networkUnavailableMessage();
 }
 
+QString networkMessageCaption() {
+    return QStringLiteral("Анхаралтай!");
+}
+
 }  // namespace tavolin::classroom

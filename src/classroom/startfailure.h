@@ -19,5 +19,7 @@ StartFailure diagnoseStartFailure(const ClassroomSettings& settings);
 
 // What the pupil is told, once, when the course goes on without the link.
 QString startFailureMessage(StartFailure failure);
+// Its caption in the message window.
+QString networkMessageCaption();
 
 }  // namespace tavolin::classroom
