@@ -17,6 +17,14 @@
 namespace tavolin {
 namespace {
 
+// A register that cannot be read or written: the pupil gets a short line, the
+// reason goes to the error output for whoever looks after the computer.
+void tellRegisterFailed(const QString& why) {
+    qWarning("%s", qPrintable(why));
+    ShowMsgWnd(QStringLiteral("Список учеников сейчас недоступен. Обратитесь к учителю."),
+               QStringLiteral("Анхаралтай!"), 1);
+}
+
 const QString kWrong = QStringLiteral("Буруу!");
 
 QLineEdit* makeEdit(QLineEdit* edit, const QString& name, bool secret) {
@@ -135,7 +143,7 @@ void SignInScreen::signIn() {
                        kWrong, 1);
             break;
         default:
-            ShowMsgWnd(error, QStringLiteral("Анхаралтай!"), 1);
+            tellRegisterFailed(error);
             break;
     }
 }
@@ -157,7 +165,7 @@ void SignInScreen::registerPupil() {
             ShowMsgWnd(QStringLiteral("Бэшэһэн нэрэтнай бүридхүүлһэн байна"), kWrong, 1);
             break;
         default:
-            ShowMsgWnd(error, QStringLiteral("Анхаралтай!"), 1);
+            tellRegisterFailed(error);
             break;
     }
 }
