@@ -7,7 +7,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libqt6sql6-sqlite libqt6opengl6-dev
+  qt6-base-dev libqt6sql6-sqlite libqt6opengl6-dev qt6-translations-l10n
   libsdl2-dev libsndfile1-dev libchm-dev libsodium-dev fp-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-color-emoji fonts-dejavu-core fonts-liberation2 espeak-ng

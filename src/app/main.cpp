@@ -14,6 +14,7 @@
 #include "course/resultdialog.h"
 #include "platform/contentpaths.h"
 #include "platform/picturebutton.h"
+#include "platform/qttranslations.h"
 #include "platform/sounddevice.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavolin"));
+    // The print, save and open dialogs and Qt's own buttons: never in English.
+    installQtTranslations(&app);
     SoundDevice::setSilent(options->noSound);
 
     const QString startDir = QDir::currentPath();
@@ -63,7 +66,7 @@ int main(int argc, char** argv) {
                                                QStringLiteral(TAVOLIN_SAMPLE_COURSE));
     if (!enterProgramFolder(folder)) {
         const QString message =
-            QStringLiteral("The program folder %1 cannot be found. Give it with --content DIR.")
+            QStringLiteral("Папка программы %1 не найдена. Укажите её: --content ПАПКА.")
                 .arg(folder);
         std::fprintf(stderr, "%s\n", qPrintable(message));
         if (options->scriptFile.isEmpty())

@@ -297,6 +297,9 @@ void DictationInput::removeBlue(bool before) {
 bool DictationInput::typeCharacter(QChar c) {
     const bool mark = isDictationPunctuation(c);
     if (!mark && !isDictationLetter(c)) return false;
+    // A letter typed before the gap timer's next tick (right after Space,
+    // say) goes where the tick would have put it: over the gap's "*".
+    if (hasGaps(kind_) && gapTimer_->isActive()) selectGapAtCaret();
     QTextCursor cursor = edit_->textCursor();
     const int from = cursor.selectionStart();
     const int to = cursor.selectionEnd();
@@ -326,18 +329,23 @@ bool DictationInput::typeCharacter(QChar c) {
 
 void DictationInput::gapTimerTick() {
     if (!edit_ || QApplication::mouseButtons() != Qt::NoButton) return;
+    selectGapAtCaret();
+}
+
+bool DictationInput::selectGapAtCaret() {
     QTextCursor cursor = edit_->textCursor();
-    if (cursor.hasSelection()) return;
+    if (cursor.hasSelection()) return false;
     const int position = cursor.position();
     int gap = -1;
     if (charAt(position) == kGap)
         gap = position;
     else if (charAt(position - 1) == kGap)
         gap = position - 1;
-    if (gap < 0) return;
+    if (gap < 0) return false;
     cursor.setPosition(gap);
     cursor.setPosition(gap + 1, QTextCursor::KeepAnchor);
     edit_->setTextCursor(cursor);
+    return true;
 }
 
 // ---- Marking with the mouse -------------------------------------------------------

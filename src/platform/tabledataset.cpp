@@ -720,6 +720,42 @@ bool TableDataset::updateField(const QString& name,
     return fail(notStored(why), kind);
 }
 
+bool TableDataset::remove() {
+    if (!checkOpen())
+        return false;
+    if (state_ == State::Insert)
+        return fail(QStringLiteral("A record being inserted has nothing to delete yet."));
+    if (rows_.isEmpty())
+        return fail(QStringLiteral("The table \"%1\" has no record to delete.").arg(table_));
+    if (!ensureWritable())
+        return false;
+    QSqlError error;
+    if (!connection_->run(QStringLiteral("BEGIN IMMEDIATE"), &error))
+        return fail(describe(error, file_));
+    const qint64 rowid = rows_[pos_].rowid;
+    QString why;
+    {
+        QSqlQuery query(connection_->database());
+        query.prepare(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(table_), rowidName_));
+        query.addBindValue(rowid);
+        if (!query.exec())
+            why = describe(query.lastError(), file_);
+        else if (query.numRowsAffected() != 1)
+            why = QStringLiteral("The record is no longer in the store \"%1\".").arg(file_);
+    }
+    if (why.isEmpty() && connection_->run(QStringLiteral("COMMIT"), &error)) {
+        cancel();
+        rows_.removeAt(pos_);
+        placeOn(std::nullopt, pos_);
+        return true;
+    }
+    if (why.isEmpty())
+        why = describe(error, file_);
+    connection_->run(QStringLiteral("ROLLBACK"), &error);
+    return fail(why);
+}
+
 bool TableDataset::createTable(const QString& storeFile, const QString& table,
                                const QList<QPair<QString, QString>>& columns, QString* error) {
     auto refuse = [error](const QString& message) {

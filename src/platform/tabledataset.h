@@ -113,6 +113,10 @@ class TableDataset {
     bool setValue(const QString& name, const QVariant& value);
     bool post();
     void cancel();
+    // Deletes the current record in its own committed transaction (an edit
+    // of it is dropped) and stands on the record that followed it, or on the
+    // new last one. A failed delete rolls back and leaves everything as it was.
+    bool remove();
 
     // Changes one field of the current record starting from what the store
     // holds now, not from the rows read earlier: inside one write transaction

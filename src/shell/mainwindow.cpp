@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
@@ -11,6 +10,7 @@
 
 #include "classroom/classroomlink.h"
 #include "classroom/reports.h"
+#include "classroom/startfailure.h"
 #include "classroom/teachermessage.h"
 #include "platform/coursekeyboard.h"
 #include "platform/fonts.h"
@@ -133,7 +133,8 @@ void MainWindow::createWebBrowser() {
 void MainWindow::startClassroomLink() {
     using namespace classroom;
     QString problem;
-    classroom_ = std::make_unique<ClassroomLink>(ClassroomSettings::fromEnvironment(&problem));
+    const ClassroomSettings settings = ClassroomSettings::fromEnvironment(&problem);
+    classroom_ = std::make_unique<ClassroomLink>(settings);
     teacherMessages_ = new TeacherMessageWindow(this);
     ClassroomLink* link = classroom_.get();
     connect(link, &ClassroomLink::teacherConnectedChanged, this,
@@ -150,13 +151,11 @@ void MainWindow::startClassroomLink() {
         setClassroomLink(link);
         return;
     }
-    // Said once, without holding the program up: it runs on without the link.
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tavolin"),
-                                networkUnavailableMessage(), QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("NetworkMessage"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
+    // Said once, in the course's own message window over the first screen (a
+    // second copy on this computer is told so); the program runs on without
+    // the link.
+    const QString message = startFailureMessage(diagnoseStartFailure(settings));
+    QTimer::singleShot(0, this, [message] { ShowMsgWnd(message, networkMessageCaption(), 1); });
 }
 
 void MainWindow::stopClassroomLink() {

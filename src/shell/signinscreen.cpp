@@ -17,7 +17,7 @@
 
 namespace tavolin {
 namespace {
-
+// reason goes to the error output for whoever looks after the computer.
 const QString kWrong = QStringLiteral("Буруу!");
 
 QLineEdit* makeEdit(QLineEdit* edit, const QString& name, bool secret) {

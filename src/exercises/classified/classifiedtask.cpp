@@ -168,8 +168,11 @@ void ClassifiedTask::showSelection(int number, bool current) {
 int ClassifiedTask::GetScore() {
     if (!built_) return 2;
     if (!record_.canRead(QStringLiteral("Answear"))) host().showMessage(kKeyMessage);
-    const ClassifiedSelection::Result result =
+    ClassifiedSelection::Result result =
         ClassifiedSelection::grade(selections_, int(buttons_.size()), record_.Answear);
+    // Rows, pairs and lists are shown whole: the panes scroll sideways.
+    result.pupil.keepLinesWhole();
+    result.key.keepLinesWhole();
     host().showResult(result.pupil, result.key, result.grade);
     return result.grade;
 }

@@ -176,7 +176,10 @@ bool MatchingTask::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int MatchingTask::GetScore() {
-    const Matching::Result result = matching_.grade(record_.Answear);
+    Matching::Result result = matching_.grade(record_.Answear);
+    // Rows, pairs and lists are shown whole: the panes scroll sideways.
+    result.pupil.keepLinesWhole();
+    result.key.keepLinesWhole();
     host().showResult(result.pupil, result.key, result.grade);
     return result.grade;
 }

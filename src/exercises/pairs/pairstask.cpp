@@ -84,7 +84,10 @@ void PairsTask::doubleClickItem(int index) {
 int PairsTask::GetScore() {
     if (!built_) return 2;
     if (!record_.canRead(QStringLiteral("Answear"))) host().showMessage(kDatabaseMessage);
-    const PairSelection::Result result = PairSelection::grade(pairs_.pairs(), record_.Answear);
+    PairSelection::Result result = PairSelection::grade(pairs_.pairs(), record_.Answear);
+    // Rows, pairs and lists are shown whole: the panes scroll sideways.
+    result.pupil.keepLinesWhole();
+    result.key.keepLinesWhole();
     host().showResult(result.pupil, result.key, result.grade);
     return result.grade;
 }
