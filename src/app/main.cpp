@@ -15,6 +15,7 @@
 #include "platform/contentpaths.h"
 #include "platform/picturebutton.h"
 #include "platform/sounddevice.h"
+#include "readers/readerparts.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
 #include "shell/msgwnd.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     }
 
     registerCourseParts();
+    registerReaderParts();
     TForm1 form;
     form.FormCreate();
     TForm2 player(form.canvas());
