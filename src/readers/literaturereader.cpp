@@ -60,7 +60,9 @@ QString LiteratureReader::missingPage() {
 }
 
 LiteratureReader::LiteratureReader(TForm1* form, int firstSection)
-    : ScreenObject(form), section(firstSection < 1 || firstSection > kSections ? 1 : firstSection) {
+    : ScreenObject(form),
+      window_(form),
+      section(firstSection < 1 || firstSection > kSections ? 1 : firstSection) {
     globals().literatureReader = this;
     form_->Image1->load(picture(QStringLiteral("start")));
     createSectionButtons();
@@ -102,6 +104,8 @@ LiteratureReader::LiteratureReader(TForm1* form, int firstSection)
 }
 
 LiteratureReader::~LiteratureReader() {
+    if (globals().literatureReader == this) globals().literatureReader = nullptr;
+    if (!window_) return;
     QTreeWidget* view = form_->TreeView1;
     disconnect(view, nullptr, this, nullptr);
     view->clear();
@@ -113,7 +117,6 @@ LiteratureReader::~LiteratureReader() {
         browser->setHighlightColor(Qt::yellow);
         browser->hide();
     }
-    if (globals().literatureReader == this) globals().literatureReader = nullptr;
 }
 
 void LiteratureReader::createSectionButtons() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <array>
 
@@ -55,6 +56,8 @@ class LiteratureReader : public ScreenObject {
     int search(const QString& word);
 
   private:
+    // The main window may go before the screen at the very end of a run.
+    QPointer<TForm1> window_;
     void createSectionButtons();
     void createSmallButtons();
     void createSearchPanel();

@@ -58,7 +58,7 @@ QString TeacherMaterials::missingPage() {
         "<p><font color=\"#5c6bc0\">%1</font></p></body></html>");
 }
 
-TeacherMaterials::TeacherMaterials(TForm1* form) : ScreenObject(form) {
+TeacherMaterials::TeacherMaterials(TForm1* form) : ScreenObject(form), window_(form) {
     globals().teacherMaterials = this;
     WebView* browser = form_->webBrowser;
     browser->setGeometry(kBrowserPlace);
@@ -77,12 +77,13 @@ TeacherMaterials::TeacherMaterials(TForm1* form) : ScreenObject(form) {
 }
 
 TeacherMaterials::~TeacherMaterials() {
+    if (globals().teacherMaterials == this) globals().teacherMaterials = nullptr;
+    if (!window_) return;
     slideTimer_->stop();
     if (WebView* browser = form_->webBrowser) {
         browser->setMissingPage(QString());
         browser->hide();
     }
-    if (globals().teacherMaterials == this) globals().teacherMaterials = nullptr;
 }
 
 void TeacherMaterials::createList() {

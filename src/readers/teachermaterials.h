@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -59,6 +60,8 @@ class TeacherMaterials : public ScreenObject {
     void slideFinished();
 
   private:
+    // The main window may go before the screen at the very end of a run.
+    QPointer<TForm1> window_;
     void createSectionButtons();
     void createSmallButtons();
     void createLabels();
