@@ -223,6 +223,7 @@ void LiteratureReader::loadTree(bool atCreation) {
         auto* item = node.parent < 0 ? new QTreeWidgetItem(view)
                                      : new QTreeWidgetItem(items_.at(node.parent));
         item->setText(0, node.text);
+        item->setToolTip(0, node.text);  // the narrow tree cuts long titles short
         item->setData(0, Qt::UserRole, n);
         items_.append(item);
     }

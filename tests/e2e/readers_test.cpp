@@ -30,6 +30,7 @@ const char* kClickYes = "click 350 337";
 // The teacher materials: the first row of the list and the hide button.
 const char* kFirstListRow = "click 650 260";
 const char* kHideButton = "click 605 574";
+const char* kTeacherHome = "click 688 574";
 
 // The slide takes 25 steps of 30 ms.
 const char* kSlideWait = "wait 1200";
@@ -103,8 +104,10 @@ TEST(ReadersE2E, ALessonPlanShowsItsTwoHeadingLinesAndSlidesOverTheListAndBack) 
         QStringLiteral(
             "%1\nwait 200\n%2\nwait 300\ndump list.json\n"
             "%3\nkey Down\nkey Return\nwait 200\ndump page.json\n"
-            "%4\n%5\ndump slid.json\n%4\n%5\ndump back.json\nquit\n")
-            .arg(kTeacherPart, kSubPart2, kFirstListRow, kHideButton, kSlideWait);
+            "%4\n%5\ndump slid.json\n%4\n%5\ndump back.json\n"
+                       "%6\nwait 200\n%7\nwait 300\ndump home.json\nquit\n")
+            .arg(kTeacherPart, kSubPart2, kFirstListRow, kHideButton, kSlideWait, kTeacherHome,
+                 kClickYes);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
 
     const QJsonArray list = run.dump("list.json");
@@ -132,4 +135,9 @@ TEST(ReadersE2E, ALessonPlanShowsItsTwoHeadingLinesAndSlidesOverTheListAndBack) 
     EXPECT_EQ(ScriptedRun::find(back, "webBrowser")["width"].toInt(), 550);
     EXPECT_TRUE(visible(back, "titleList"));
     EXPECT_EQ(ScriptedRun::find(back, "hide")["picture"].toString(), "./images/teach/hide0_1.bmp");
+
+    const QJsonArray home = run.dump("home.json");
+    EXPECT_EQ(ScriptedRun::find(home, "Image1")["picture"].toString(), ".\\images\\1part\\start.bmp");
+    EXPECT_FALSE(visible(home, "titleList"));
+    EXPECT_FALSE(visible(home, "webBrowser"));
 }
