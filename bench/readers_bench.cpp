@@ -116,7 +116,7 @@ class ReaderWindow {
 
     QTemporaryDir dir_;
     QByteArray page_;
-    TForm1 form_;
+    MainWindow form_;
     LiteratureReader* reader_ = nullptr;  // the live screen owns it
 };
 

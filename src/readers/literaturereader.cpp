@@ -13,9 +13,9 @@
 #include "platform/webview.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
-#include "shell/msgwnd.h"
-#include "shell/startpage2.h"
-#include "shell/wbpopup.h"
+#include "shell/messagewindow.h"
+#include "shell/sectionchooser.h"
+#include "shell/vocabularyhelp.h"
 
 namespace tavolin {
 namespace {
@@ -59,7 +59,7 @@ QString LiteratureReader::missingPage() {
         "<p><font color=\"#8d6e63\">%1</font></p></body></html>");
 }
 
-LiteratureReader::LiteratureReader(TForm1* form, int firstSection)
+LiteratureReader::LiteratureReader(MainWindow* form, int firstSection)
     : ScreenObject(form),
       window_(form),
       section(firstSection < 1 || firstSection > kSections ? 1 : firstSection) {
@@ -145,7 +145,7 @@ PictureButton* LiteratureReader::smallButton(const QString& name, const QRect& p
 void LiteratureReader::createSmallButtons() {
     exitImage = smallButton(QStringLiteral("exit"), {764, 8, 32, 35}, QStringLiteral("Гараха"));
     exitImage->setLooks(picture(QStringLiteral("exit0")), QString());
-    connect(exitImage, &PictureButton::released, form_, &TForm1::ExitMouseUp);
+    connect(exitImage, &PictureButton::released, form_, &MainWindow::ExitMouseUp);
 
     searchImage = smallButton(QStringLiteral("zoom"), {616, 560, 35, 36},
                               QStringLiteral("Текст соо бэдэрхэ"));
@@ -322,7 +322,7 @@ void LiteratureReader::printPage() {
 void LiteratureReader::goHome() {
     QCoreApplication::processEvents();
     if (ShowMsgWnd(leavePartQuestion(), QString(), 3) != 1) return;
-    switchScreen(new Coordinator(form_));
+    switchScreen(new SectionChooser(form_));
 }
 
 }  // namespace tavolin

@@ -33,7 +33,7 @@ class LiteratureReader : public ScreenObject {
     static constexpr const char* kHighlight = "#c8c8c8";
 
     // `section` 1..4 is the first section shown.
-    LiteratureReader(TForm1* form, int section);
+    LiteratureReader(MainWindow* form, int section);
     ~LiteratureReader() override;
 
     int currentSection() const { return section; }
@@ -57,7 +57,7 @@ class LiteratureReader : public ScreenObject {
 
   private:
     // The main window may go before the screen at the very end of a run.
-    QPointer<TForm1> window_;
+    QPointer<MainWindow> window_;
     void createSectionButtons();
     void createSmallButtons();
     void createSearchPanel();

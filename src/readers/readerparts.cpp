@@ -2,13 +2,14 @@
 
 #include "readers/literaturereader.h"
 #include "readers/teachermaterials.h"
-#include "shell/startpage2.h"
+#include "shell/sectionchooser.h"
 
 namespace tavolin {
 
 void registerReaderParts() {
-    registerPart(2, [](TForm1* form, int subPart) { return new LiteratureReader(form, subPart); });
-    registerPart(3, [](TForm1* form, int subPart) {
+    registerPart(2,
+                 [](MainWindow* form, int subPart) { return new LiteratureReader(form, subPart); });
+    registerPart(3, [](MainWindow* form, int subPart) {
         auto* materials = new TeacherMaterials(form);
         materials->setSection(subPart);
         materials->ShowSection();

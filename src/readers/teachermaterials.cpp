@@ -14,9 +14,9 @@
 #include "readers/teacherlists.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
-#include "shell/msgwnd.h"
-#include "shell/startpage2.h"
-#include "shell/wbpopup.h"
+#include "shell/messagewindow.h"
+#include "shell/sectionchooser.h"
+#include "shell/vocabularyhelp.h"
 
 namespace tavolin {
 namespace {
@@ -58,7 +58,7 @@ QString TeacherMaterials::missingPage() {
         "<p><font color=\"#5c6bc0\">%1</font></p></body></html>");
 }
 
-TeacherMaterials::TeacherMaterials(TForm1* form) : ScreenObject(form), window_(form) {
+TeacherMaterials::TeacherMaterials(MainWindow* form) : ScreenObject(form), window_(form) {
     globals().teacherMaterials = this;
     WebView* browser = form_->webBrowser;
     browser->setGeometry(kBrowserPlace);
@@ -132,7 +132,7 @@ PictureButton* TeacherMaterials::smallButton(const QString& name, const QRect& p
 
 void TeacherMaterials::createSmallButtons() {
     exitImage = smallButton(QStringLiteral("exit"), {750, 8, 32, 35}, QStringLiteral("Гараха"));
-    connect(exitImage, &PictureButton::released, form_, &TForm1::ExitMouseUp);
+    connect(exitImage, &PictureButton::released, form_, &MainWindow::ExitMouseUp);
     hideImage = smallButton(QStringLiteral("hide"), {590, 558, 30, 32}, QStringLiteral("Дэлгээхэ"));
     connect(hideImage, &PictureButton::released, this, &TeacherMaterials::slide);
     printImage =
@@ -303,7 +303,7 @@ void TeacherMaterials::resetSlide() {
 void TeacherMaterials::goHome() {
     QCoreApplication::processEvents();
     if (ShowMsgWnd(leavePartQuestion(), QString(), 3) != 1) return;
-    switchScreen(new Coordinator(form_));
+    switchScreen(new SectionChooser(form_));
 }
 
 }  // namespace tavolin

@@ -35,7 +35,7 @@ class TeacherMaterials : public ScreenObject {
     // The hide button's states (its tag).
     enum HideState { HideDisabled = 3, ListShown = 1, ListHidden = 2 };
 
-    explicit TeacherMaterials(TForm1* form);
+    explicit TeacherMaterials(MainWindow* form);
     ~TeacherMaterials() override;
 
     // The chooser sets the section, then asks for it to be shown.
@@ -61,7 +61,7 @@ class TeacherMaterials : public ScreenObject {
 
   private:
     // The main window may go before the screen at the very end of a run.
-    QPointer<TForm1> window_;
+    QPointer<MainWindow> window_;
     void createSectionButtons();
     void createSmallButtons();
     void createLabels();

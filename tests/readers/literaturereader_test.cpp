@@ -80,7 +80,7 @@ class LiteratureReaderTest : public ::testing::Test {
     }
 
     testutil::TempFolder folder;
-    TForm1 form;
+    MainWindow form;
     LiteratureReader* reader = nullptr;
 };
 

@@ -72,7 +72,7 @@ class TeacherMaterialsTest : public ::testing::Test {
     }
 
     testutil::TempFolder folder;
-    TForm1 form;
+    MainWindow form;
     TeacherMaterials* materials = nullptr;
 };
 
