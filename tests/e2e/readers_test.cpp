@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringList>
 
 #include "e2e/coursescreens.h"
 #include "e2e/scriptedrun.h"
@@ -34,6 +35,17 @@ const char* kTeacherHome = "click 688 574";
 
 // The slide takes 25 steps of 30 ms.
 const char* kSlideWait = "wait 1200";
+
+// The captions of a tree or list in a dump, and the one that is current.
+QStringList captions(const QJsonObject& widget, QString* current = nullptr) {
+    QStringList all;
+    for (const QJsonValue& item : widget["items"].toArray()) {
+        const QString caption = item.isObject() ? item["caption"].toString() : item.toString();
+        all << caption;
+        if (current && item.isObject() && item["current"].toBool()) *current = caption;
+    }
+    return all;
+}
 
 bool visible(const QJsonArray& widgets, const QString& name) {
     return !ScriptedRun::find(widgets, name).isEmpty();
@@ -71,7 +83,15 @@ TEST(ReadersE2E, ARiddleIsOpenedFromTheTreeAndAWordFoundThreeTimesIsHighlighted)
 
     const QJsonArray opened = run.dump("text.json");
     EXPECT_EQ(text(opened, "titleLabel"), "Малай таабаринууд");
-    EXPECT_TRUE(visible(opened, "webBrowser"));
+    QString current;
+    const QStringList tree = captions(ScriptedRun::find(opened, "TreeView1"), &current);
+    ASSERT_EQ(tree.size(), 8);
+    EXPECT_EQ(tree.at(6), "Малай таабаринууд");
+    EXPECT_EQ(current, "Малай таабаринууд");
+    const QJsonObject page = ScriptedRun::find(opened, "webBrowser");
+    EXPECT_TRUE(page["address"].toString().endsWith("/data/uran/3/6.htm"))
+        << page["address"].toString().toStdString();
+    EXPECT_EQ(page["text"].toString().count("үнеэн", Qt::CaseInsensitive), 3);
     EXPECT_EQ(ScriptedRun::find(opened, "zoom")["picture"].toString(), "./images/uran/zoom0.bmp");
 
     const QJsonArray panel = run.dump("panel.json");
@@ -81,6 +101,7 @@ TEST(ReadersE2E, ARiddleIsOpenedFromTheTreeAndAWordFoundThreeTimesIsHighlighted)
 
     // Found: the panel closes and the tree comes back.
     const QJsonArray found = run.dump("found.json");
+    EXPECT_EQ(ScriptedRun::find(found, "webBrowser")["highlights"].toInt(), 3);
     EXPECT_FALSE(visible(found, "searchPanel"));
     EXPECT_TRUE(visible(found, "TreeView1"));
 
@@ -99,15 +120,14 @@ TEST(ReadersE2E, ARiddleIsOpenedFromTheTreeAndAWordFoundThreeTimesIsHighlighted)
 
 TEST(ReadersE2E, ALessonPlanShowsItsTwoHeadingLinesAndSlidesOverTheListAndBack) {
     ScriptedRun run;
-    const QString script =
-        registerAndSignIn("bair", "pw-4") +
-        QStringLiteral(
-            "%1\nwait 200\n%2\nwait 300\ndump list.json\n"
-            "%3\nkey Down\nkey Return\nwait 200\ndump page.json\n"
-            "%4\n%5\ndump slid.json\n%4\n%5\ndump back.json\n"
-                       "%6\nwait 200\n%7\nwait 300\ndump home.json\nquit\n")
-            .arg(kTeacherPart, kSubPart2, kFirstListRow, kHideButton, kSlideWait, kTeacherHome,
-                 kClickYes);
+    const QString script = registerAndSignIn("bair", "pw-4") +
+                           QStringLiteral(
+                               "%1\nwait 200\n%2\nwait 300\ndump list.json\n"
+                               "%3\nkey Down\nkey Return\nwait 200\ndump page.json\n"
+                               "%4\n%5\ndump slid.json\n%4\n%5\ndump back.json\n"
+                               "%6\nwait 200\n%7\nwait 300\ndump home.json\nquit\n")
+                               .arg(kTeacherPart, kSubPart2, kFirstListRow, kHideButton, kSlideWait,
+                                    kTeacherHome, kClickYes);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
 
     const QJsonArray list = run.dump("list.json");
@@ -118,7 +138,16 @@ TEST(ReadersE2E, ALessonPlanShowsItsTwoHeadingLinesAndSlidesOverTheListAndBack) 
     EXPECT_FALSE(visible(list, "webBrowser"));
     EXPECT_EQ(ScriptedRun::find(list, "hide")["picture"].toString(), "./images/teach/hide3_2.bmp");
 
+    EXPECT_EQ(captions(ScriptedRun::find(list, "titleList")),
+              QStringList({"Авиа ба үзэг", "Нэрэ үгын падежнүүд", "Арадай үльгэр уншаха",
+                           "Оньһон үгэнүүдтэй ажал"}));
+
     const QJsonArray page = run.dump("page.json");
+    EXPECT_EQ(ScriptedRun::find(page, "titleList")["current"].toInt(), 1);
+    EXPECT_TRUE(ScriptedRun::find(page, "webBrowser")["address"].toString().endsWith(
+        "/data/teach/sygl/2.htm"));
+    EXPECT_TRUE(ScriptedRun::find(page, "webBrowser")["text"].toString().contains(
+        "Нэрэ үгын долоон падеж"));
     EXPECT_EQ(text(page, "titleLabel"), "Морфологи. 6 класс");
     EXPECT_EQ(text(page, "subtitleLabel"), "Хэшээл 2: нэрэ үгын падежээр хубилха ёһо");
     const QJsonObject browser = ScriptedRun::find(page, "webBrowser");
@@ -137,7 +166,8 @@ TEST(ReadersE2E, ALessonPlanShowsItsTwoHeadingLinesAndSlidesOverTheListAndBack) 
     EXPECT_EQ(ScriptedRun::find(back, "hide")["picture"].toString(), "./images/teach/hide0_1.bmp");
 
     const QJsonArray home = run.dump("home.json");
-    EXPECT_EQ(ScriptedRun::find(home, "Image1")["picture"].toString(), ".\\images\\1part\\start.bmp");
+    EXPECT_EQ(ScriptedRun::find(home, "Image1")["picture"].toString(),
+              ".\\images\\1part\\start.bmp");
     EXPECT_FALSE(visible(home, "titleList"));
     EXPECT_FALSE(visible(home, "webBrowser"));
 }
