@@ -12,9 +12,9 @@
 
 #include "audio.h"
 #include "grammarwriter.h"
-#include "readerwriter.h"
 #include "helpbook.h"
 #include "picturepainter.h"
+#include "readerwriter.h"
 #include "soundsynth.h"
 #include "speech.h"
 #include "textfiles.h"
