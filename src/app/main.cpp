@@ -16,6 +16,7 @@
 #include "platform/picturebutton.h"
 #include "platform/qttranslations.h"
 #include "platform/sounddevice.h"
+#include "readers/readerparts.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
 #include "shell/messagewindow.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     }
 
     registerCourseParts();
+    registerReaderParts();
     MainWindow form;
     form.FormCreate();
     SoundPlayerWindow player(form.canvas());

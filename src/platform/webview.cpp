@@ -238,7 +238,7 @@ void WebView::showCurrent(bool reload) {
             showFile(target, reload);
             break;
         case WebAddress::Kind::Missing:
-            showMessage(kMissingTitle, kMissingDetail, target.given);
+            showMissing(target.given);
             break;
         case WebAddress::Kind::Refused:
             showMessage(kRefusedTitle, kRefusedDetail, target.given);
@@ -260,7 +260,10 @@ void WebView::showFile(const WebAddress& target, bool reload) {
     if (!reload && !target.fragment.isEmpty() && target.file == pageFile_) return;
     QFile in(target.file);
     if (!in.open(QIODevice::ReadOnly)) {
-        showMessage(kMissingTitle, kUnreadableDetail, target.given);
+        if (missingPage_.isEmpty())
+            showMessage(kMissingTitle, kUnreadableDetail, target.given);
+        else
+            showMissing(target.given);
         return;
     }
     if (in.size() > webtext::kMaxPageBytes) {
@@ -290,6 +293,16 @@ void WebView::showMessage(const QString& title, const QString& detail, const QSt
     pageFile_.clear();
     setPage(QStringLiteral("<html><body><h2>%1</h2><p>%2</p><p>%3</p></body></html>")
                 .arg(title.toHtmlEscaped(), detail.toHtmlEscaped(), address.toHtmlEscaped()),
+            QString());
+}
+
+void WebView::showMissing(const QString& address) {
+    if (missingPage_.isEmpty()) {
+        showMessage(kMissingTitle, kMissingDetail, address);
+        return;
+    }
+    pageFile_.clear();
+    setPage(QString(missingPage_).replace(QStringLiteral("%1"), address.toHtmlEscaped()),
             QString());
 }
 

@@ -375,6 +375,18 @@ TEST_F(WebViewTest, PagesTooDeepOrTooLargeShowTheCannotBeShownPage) {
     }
 }
 
+TEST_F(WebViewTest, AScreenShowsMissingPagesInItsOwnLook) {
+    view.setMissingPage(
+        "<html><body bgcolor=\"#fffaf0\"><h1>Текст олдоогүй</h1><p>%1</p></body></html>");
+    view.navigate("./data/uran/1/<i>7</i>.htm");
+    EXPECT_TRUE(view.pageText().contains(QStringLiteral("Текст олдоогүй")));
+    EXPECT_TRUE(view.pageText().contains("./data/uran/1/<i>7</i>.htm"));
+    EXPECT_TRUE(view.currentUrl().isLocalFile());
+    view.setMissingPage(QString());
+    view.navigate("./data/uran/1/8.htm");
+    EXPECT_TRUE(view.pageText().contains(QStringLiteral("Хуудаһан олдоогүй")));
+}
+
 TEST_F(WebViewTest, BlankPage) {
     folder.write("data/a.htm", html("<p>a</p>"));
     EXPECT_EQ(view.currentUrl(), QUrl("about:blank"));

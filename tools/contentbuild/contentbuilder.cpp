@@ -14,6 +14,7 @@
 #include "grammarwriter.h"
 #include "helpbook.h"
 #include "picturepainter.h"
+#include "readerwriter.h"
 #include "soundsynth.h"
 #include "speech.h"
 #include "textfiles.h"
@@ -178,6 +179,7 @@ QList<BuiltFile> ContentBuilder::build() {
     checkUnique(sounds, seen);
     checkBackdrops(pictures);
     const QList<PlannedFile> files = TextFiles::plan(options_.sourceDir);
+    const ReaderCourse readers = readReaderCourse(options_.sourceDir);
     // made by the builder itself; a copy would replace the help or, worse, the pupils' register
     seen.insert(QStringLiteral("help.chm"), QStringLiteral("content/help"));
     seen.insert(UserRegister::relativePath(), QStringLiteral("the builder (the user register)"));
@@ -186,6 +188,7 @@ QList<BuiltFile> ContentBuilder::build() {
     if (help.present()) help.check();
     QList<BuiltFile> built;
     built.append(buildGrammarCourse(options_));
+    built.append(writeReaderCourse(readers, options_.outDir));
     for (const PictureDesc& desc : pictures)
         built.append(writePicture(desc));
     for (const SoundDesc& desc : sounds)
