@@ -12,6 +12,7 @@
 #include "course/courseparts.h"
 #include "course/gramtoli.h"
 #include "course/resultdialog.h"
+#include "greetings/greetingssection.h"
 #include "platform/contentpaths.h"
 #include "platform/picturebutton.h"
 #include "platform/sounddevice.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     }
 
     registerCourseParts();
+    greetings::registerGreetingsSection();
     TForm1 form;
     form.FormCreate();
     TForm2 player(form.canvas());
