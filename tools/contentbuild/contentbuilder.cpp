@@ -12,6 +12,7 @@
 
 #include "audio.h"
 #include "grammarwriter.h"
+#include "greetingscontent.h"
 #include "helpbook.h"
 #include "picturepainter.h"
 #include "soundsynth.h"
@@ -186,6 +187,7 @@ QList<BuiltFile> ContentBuilder::build() {
     if (help.present()) help.check();
     QList<BuiltFile> built;
     built.append(buildGrammarCourse(options_));
+    built.append(buildGreetings(options_));
     for (const PictureDesc& desc : pictures)
         built.append(writePicture(desc));
     for (const SoundDesc& desc : sounds)
