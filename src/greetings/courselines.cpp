@@ -20,7 +20,11 @@ QStringList splitCourseLines(const QByteArray& bytes) {
 std::optional<QStringList> readCourseLines(const QString& coursePath, QString* error) {
     const auto file = ContentPaths::current().resolve(coursePath, error);
     if (!file) return std::nullopt;
-    QFile in(*file);
+    return readCourseLinesFrom(*file, error);
+}
+
+std::optional<QStringList> readCourseLinesFrom(const QString& file, QString* error) {
+    QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) {
         if (error) *error = in.errorString();
         return std::nullopt;

@@ -15,4 +15,7 @@ QStringList splitCourseLines(const QByteArray& bytes);
 // nullopt, with `error` saying why, when it is missing or cannot be read.
 std::optional<QStringList> readCourseLines(const QString& coursePath, QString* error = nullptr);
 
+// The same for a file given by its absolute name.
+std::optional<QStringList> readCourseLinesFrom(const QString& file, QString* error = nullptr);
+
 }  // namespace tavolin::greetings

@@ -97,10 +97,10 @@ void paintScene(QPainter& p, const GreetingsFolder& folder, const GreetingsItem&
     paintHills(p, colour, 300, index * 17 + 3);
     // The emoji of the item: the first one large, the others around it.
     const QStringList parts = item.art.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    static const QPointF around[4] = {{140, 370}, {500, 370}, {220, 200}, {440, 190}};
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        const double size = i == 0 ? 190 : 90;
-        const QPointF centre =
-            i == 0 ? QPointF(320, 290) : QPointF(110 + (i * 170) % 440, 380 - (i % 2) * 40);
+        const double size = i == 0 ? 250 : 120;
+        const QPointF centre = i == 0 ? QPointF(320, 290) : around[(i - 1) % 4];
         draw::drawEmoji(p, parts[i],
                         QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size));
     }

@@ -61,7 +61,7 @@ PictureGallery::PictureGallery(TForm1* form, int number)
     pictureCaption = make<QLabel>();
     pictureCaption->setObjectName(QStringLiteral("pictureCaption"));
     pictureCaption->setFont(courseFont(16));
-    pictureCaption->setStyleSheet(QStringLiteral("color:rgb(250,250,250);background:transparent;"));
+    pictureCaption->setStyleSheet(QStringLiteral("color:rgb(78,52,46);background:transparent;"));
     pictureCaption->hide();
 }
 

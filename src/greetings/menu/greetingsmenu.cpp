@@ -149,9 +149,11 @@ void GreetingsMenu::createStandardButtons() {
         button->setGeometry(box);
         button->setToolTip(hint);
         button->setFallbackText(hint);
-        const QString normal = QStringLiteral("./images/amar/%10_%2.bmp").arg(name, set);
-        button->setLooks(normal,
-                         held ? QStringLiteral("./images/amar/%11_%2.bmp").arg(name, set) : normal);
+        const QString normal = QStringLiteral("./images/amar/") + name + QStringLiteral("0_") +
+                               set + QStringLiteral(".bmp");
+        button->setLooks(normal, held ? QStringLiteral("./images/amar/") + name +
+                                            QStringLiteral("1_") + set + QStringLiteral(".bmp")
+                                      : normal);
         button->show();
         return button;
     };

@@ -155,6 +155,7 @@ void PictureQuiz::createStage2Controls() {
         auto* option = new QRadioButton(answerGroup_);
         option->setObjectName(QStringLiteral("option%1").arg(i));
         option->setGeometry(12, 28 + 42 * i, 230, 30);
+        option->setFont(courseFont(16));
         connect(option, &QRadioButton::clicked, this,
                 [this, option] { answerGroup_->setToolTip(option->text()); });
         options_[i] = option;
