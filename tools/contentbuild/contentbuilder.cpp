@@ -163,8 +163,10 @@ QList<PictureDesc> ContentBuilder::readPictures() const {
 }
 
 QList<SoundDesc> ContentBuilder::readSounds() const {
-    return readLists<SoundDesc>(options_.sourceDir, QStringLiteral("sounds.txt"),
-                                QStringLiteral("sound"), readSoundDesc);
+    QList<SoundDesc> sounds = readLists<SoundDesc>(options_.sourceDir, QStringLiteral("sounds.txt"),
+                                                   QStringLiteral("sound"), readSoundDesc);
+    sounds.append(greetingsSounds(readGreetingsFolders(options_.sourceDir)));
+    return sounds;
 }
 
 QList<BuiltFile> ContentBuilder::build() {

@@ -448,4 +448,24 @@ QList<BuiltFile> buildGreetings(const BuildOptions& options) {
     return built;
 }
 
+QList<SoundDesc> greetingsSounds(const QList<GreetingsFolder>& folders) {
+    QList<SoundDesc> sounds;
+    for (const GreetingsFolder& folder : folders) {
+        if (!folder.quiz) continue;
+        for (int i = 0; i < folder.items.size(); ++i) {
+            SoundDesc desc;
+            desc.path = QStringLiteral("sound/amar/%1/%2.mp3").arg(folder.folder).arg(i + 1);
+            desc.sourceFile = folder.sourceFile;
+            desc.line = folder.items[i].line;
+            desc.kind = SoundKind::Speech;
+            desc.seconds = 2.5;
+            desc.volume = 0.5;
+            desc.text = folder.items[i].title;
+            desc.voice = QStringLiteral("ru");
+            sounds.append(desc);
+        }
+    }
+    return sounds;
+}
+
 }  // namespace tavolin::contentbuild

@@ -29,6 +29,9 @@ namespace tavolin::contentbuild {
 //                                   shape:whip, shape:bridle, shape:hobble,
 //                                   shape:post, shape:pole
 //
+// A quiz's names are also spoken (espeak-ng through the builder's speech):
+// "sound/amar/" + folder + "/" + k + ".mp3" says the name of picture k.
+//
 // A gallery gets 1.jpg, 2.jpg, ... and "id.txt" (the titles), plus "id_1",
 // "id_2", ... when it has pages. A quiz gets its pictures, "id.txt" (the
 // names) and "id2.txt" (name "/" picture number ";").
@@ -51,5 +54,7 @@ struct GreetingsFolder {
 
 QList<GreetingsFolder> readGreetingsFolders(const QString& sourceDir);
 QList<BuiltFile> buildGreetings(const BuildOptions& options);
+// The spoken names of the quizzes, made with the other sounds.
+QList<SoundDesc> greetingsSounds(const QList<GreetingsFolder>& folders);
 
 }  // namespace tavolin::contentbuild

@@ -25,6 +25,7 @@ QString framePicture(const QString& name, int look) {
 SectionFrame::SectionFrame(TForm1* form, QChar letter, int number, bool ownBackground)
     : ScreenObject(form),
       contentFolder_(QStringLiteral("./images/amar/%1/%2/").arg(letter).arg(number)),
+      letter_(letter),
       number_(number) {
     exitImage = frameButton(QStringLiteral("exit"), {760, 6, 36, 41}, QStringLiteral("Гараха"));
     exitImage->setLooks(framePicture(QStringLiteral("exit"), 0),

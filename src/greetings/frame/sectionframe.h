@@ -44,6 +44,7 @@ class SectionFrame : public ScreenObject {
     ~SectionFrame() override;
 
     QString contentFolder() const { return contentFolder_; }
+    QChar letter() const { return letter_; }
     int number() const { return number_; }
 
     void setCaption(const QString& caption);
@@ -91,6 +92,7 @@ class SectionFrame : public ScreenObject {
     void SetPictures(bool ownBackground);
 
     QString contentFolder_;
+    QChar letter_;
     int number_ = 0;
     std::unique_ptr<FrameActivity> activity_;
 };

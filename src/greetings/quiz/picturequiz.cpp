@@ -286,6 +286,17 @@ void PictureQuiz::nameChosen(int row) {
     const bool five = fiveByFive_->isChecked() && row < rememberedPictures_.size();
     const int picture = five ? rememberedPictures_[row] : row;
     showFittedPicture(bigPicture_, contentFolder() + quizPictureFile(picture), bigPicture_->size());
+    sayName(picture);
+}
+
+void PictureQuiz::sayName(int picture) {
+    // The spoken name of a picture, where the course has one.
+    const QString sound =
+        QStringLiteral("./sound/amar/%1/%2/%3.mp3").arg(letter()).arg(number()).arg(picture + 1);
+    if (contentFile(sound).isEmpty()) return;
+    if (TForm2* player = soundPlayerWindow()) {
+        if (player->SoundPlayer) player->SoundPlayer->PlayFile(sound);
+    }
 }
 
 // ---- Stage 2 ----------------------------------------------------------------

@@ -70,6 +70,7 @@ class PictureQuiz : public SectionFrame {
     void drawFiveNames();
     void showAllTitles();
     void nameChosen(int row);
+    void sayName(int picture);
 
     void setUpStage2();
     void askStage2();
