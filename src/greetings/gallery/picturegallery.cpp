@@ -70,7 +70,7 @@ QString PictureGallery::pictureFile(int index) const {
 }
 
 bool PictureGallery::showsPicture() const {
-    return picture->isVisible();
+    return !picture->isHidden();
 }
 
 void PictureGallery::ShowPicture(int index) {

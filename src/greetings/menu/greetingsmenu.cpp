@@ -201,7 +201,7 @@ void GreetingsMenu::closePanelIfLeft(Panel which) {
     // its labels, and closes with all its labels once it is outside.
     QTimer::singleShot(0, this, [this, which] {
         Category& category = categories_[which];
-        if (!category.panel->isVisible() || category.panel->underMouse()) return;
+        if (category.panel->isHidden() || category.panel->underMouse()) return;
         for (ItemLabel* label : category.labels) {
             if (label->underMouse()) return;
         }
