@@ -186,13 +186,23 @@ TEST(GreetingsE2E, NatureQuizStageTwoScoredAndStored) {
 
 TEST(GreetingsE2E, ComingGameSaysSoAndTheMenuStays) {
     ScriptedRun run;
-    QString script = signedInMenu(QStringLiteral("games1"));
+    // The grammar part first, then the greetings part: no sub-part button
+    // of the grammar part may stay behind.
+    QString script =
+        tavolin::e2e::registerAndSignIn(QStringLiteral("games1"), QStringLiteral("pw12345")) +
+        QStringLiteral("%1\nwait 200\n%2\nwait 300\ndump menu.json\n")
+            .arg(tavolin::e2e::kGrammarPart, kGreetingsPart);
     // Games panel, then "Минии бэе" (item 2 at 100, 300).
     script += QStringLiteral(
                   "click 130 210\nwait 100\nclick 120 307\nwait 150\ndump coming.json\n"
                   "%1\nwait 100\ndump after.json\nquit\n")
                   .arg(tavolin::e2e::kMessageOk);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
+    const QJsonArray menu = run.dump(QStringLiteral("menu.json"));
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_TRUE(ScriptedRun::find(menu, QStringLiteral("SubPart%1").arg(k)).isEmpty()) << k;
+    EXPECT_EQ(ScriptedRun::find(menu, QStringLiteral("Image1"))["picture"].toString(),
+              "./images/amar/start_1.bmp");
     EXPECT_TRUE(
         ScriptedRun::find(run.dump(QStringLiteral("coming.json")), QStringLiteral("Memo1"))["text"]
             .toString()
