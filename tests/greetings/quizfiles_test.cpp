@@ -38,16 +38,15 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"Тэмээн/8;/9;", false, "", {}},  // a second "/" in the numbers
                       EntryCase{"Баабгай", false, "", {}},       // no "/"
                       EntryCase{"Шоно/", false, "", {}},         // no picture
-                      EntryCase{"Үнэгэн/;;", false, "", {}},
-                      EntryCase{"Туулай/a;", false, "", {}},
-                      EntryCase{"Хэрмэн/-1;", false, "", {}},
-                      EntryCase{"/3;", false, "", {}}));
+                      EntryCase{"Үнэгэн/;;", false, "", {}}, EntryCase{"Туулай/a;", false, "", {}},
+                      EntryCase{"Хэрмэн/-1;", false, "", {}}, EntryCase{"/3;", false, "", {}}));
 
 TEST(QuizEntries, BadLinesAreSkippedAndNamed) {
     QList<int> skipped;
-    const QList<QuizEntry> entries = parseQuizEntries(
-        {QStringLiteral("Морин/0;"), QString(), QStringLiteral("Үхэр"), QStringLiteral("Хонин/1;2;")},
-        &skipped);
+    const QList<QuizEntry> entries =
+        parseQuizEntries({QStringLiteral("Морин/0;"), QString(), QStringLiteral("Үхэр"),
+                          QStringLiteral("Хонин/1;2;")},
+                         &skipped);
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[1].name, QStringLiteral("Хонин"));
     EXPECT_EQ(skipped, QList<int>{3});

@@ -36,15 +36,16 @@ TEST_P(ResultLineText, ParsesOrRefuses) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ResultLineText,
     ::testing::Values(LineCase{"Доржо/30#150", true, "Доржо", 30, 150},
-                      LineCase{"a/b/12#3", true, "a/b", 12, 3},   // "/" in a login
-                      LineCase{"c#d/0#0", true, "c#d", 0, 0},     // "#" in a login
-                      LineCase{"Сэсэг/30", false, "", 0, 0},      // no "#"
-                      LineCase{"Сэсэг30#5", false, "", 0, 0},     // no "/"
+                      LineCase{"a/b/12#3", true, "a/b", 12, 3},  // "/" in a login
+                      LineCase{"c#d/0#0", true, "c#d", 0, 0},    // "#" in a login
+                      LineCase{"Сэсэг/30", false, "", 0, 0},     // no "#"
+                      LineCase{"Сэсэг30#5", false, "", 0, 0},    // no "/"
                       LineCase{"Сэсэг/x#5", false, "", 0, 0},
                       LineCase{"Сэсэг/5#", false, "", 0, 0}));
 
 TEST(ResultLine, ALoginWithSlashOrHashKeepsItsLine) {
-    for (const QString& login : {QStringLiteral("a/b"), QStringLiteral("#1"), QStringLiteral("x/#/")}) {
+    for (const QString& login :
+         {QStringLiteral("a/b"), QStringLiteral("#1"), QStringLiteral("x/#/")}) {
         const ResultLine line{login, 25, 140};
         EXPECT_EQ(parseResultLine(line.text()), line) << login.toStdString();
     }
@@ -94,7 +95,8 @@ TEST(ResultTable, KeepsTenRows) {
 }
 
 TEST(ResultTable, UnreadableLinesAreKeptNotLost) {
-    ResultTable results = ResultTable::fromLines(table({"a/50#100", "broken line", "b/x#1", "c/1#1"}));
+    ResultTable results =
+        ResultTable::fromLines(table({"a/50#100", "broken line", "b/x#1", "c/1#1"}));
     EXPECT_EQ(results.rows().size(), 2);
     results.enter({QStringLiteral("d"), 10, 10});
     EXPECT_EQ(results.lines(), table({"a/50#100", "d/10#10", "c/1#1", "broken line", "b/x#1"}));

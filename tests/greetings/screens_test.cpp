@@ -59,7 +59,7 @@ class GreetingsScreens : public ::testing::Test {
     }
 
     testutil::TempFolder folder;
-    TForm1 form;
+    MainWindow form;
 };
 
 TEST_F(GreetingsScreens, QuizWithoutItsNamesDoesNotStart) {

@@ -9,9 +9,9 @@
 #include "platform/webview.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
-#include "shell/msgwnd.h"
-#include "shell/startpage2.h"
-#include "shell/wbpopup.h"
+#include "shell/messagewindow.h"
+#include "shell/sectionchooser.h"
+#include "shell/vocabularyhelp.h"
 
 namespace tavolin::greetings {
 namespace {
@@ -22,7 +22,7 @@ QString framePicture(const QString& name, int look) {
 
 }  // namespace
 
-SectionFrame::SectionFrame(TForm1* form, QChar letter, int number, bool ownBackground)
+SectionFrame::SectionFrame(MainWindow* form, QChar letter, int number, bool ownBackground)
     : ScreenObject(form),
       contentFolder_(QStringLiteral("./images/amar/%1/%2/").arg(letter).arg(number)),
       letter_(letter),
@@ -30,7 +30,7 @@ SectionFrame::SectionFrame(TForm1* form, QChar letter, int number, bool ownBackg
     exitImage = frameButton(QStringLiteral("exit"), {760, 6, 36, 41}, QStringLiteral("Гараха"));
     exitImage->setLooks(framePicture(QStringLiteral("exit"), 0),
                         framePicture(QStringLiteral("exit"), 0));
-    connect(exitImage, &PictureButton::released, form_, &TForm1::ExitMouseUp);
+    connect(exitImage, &PictureButton::released, form_, &MainWindow::ExitMouseUp);
     vocabImage = frameButton(QStringLiteral("toli"), {627, 47, 40, 38}, QStringLiteral("Толи"));
     connect(vocabImage, &PictureButton::released, this, [] { ShowVocabulary(); });
     homeImage = frameButton(QStringLiteral("home"), {574, 49, 46, 35},

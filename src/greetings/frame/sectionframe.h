@@ -40,7 +40,7 @@ class SectionFrame : public ScreenObject {
   public:
     // Content folder "./images/amar/" + letter + "/" + number + "/"; letter
     // 'n', 'x' or 'y' (games, nature, art panel of the menu).
-    SectionFrame(TForm1* form, QChar letter, int number, bool ownBackground = true);
+    SectionFrame(MainWindow* form, QChar letter, int number, bool ownBackground = true);
     ~SectionFrame() override;
 
     QString contentFolder() const { return contentFolder_; }

@@ -13,7 +13,7 @@
 
 namespace tavolin::greetings {
 
-PictureGallery::PictureGallery(TForm1* form, int number)
+PictureGallery::PictureGallery(MainWindow* form, int number)
     : SectionFrame(form, QLatin1Char('y'), number) {
     checkImage->hide();
 

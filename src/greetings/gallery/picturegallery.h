@@ -22,7 +22,7 @@ class PictureGallery : public SectionFrame {
 
   public:
     // The gallery of art item `number` (folder "./images/amar/y/" + number + "/").
-    PictureGallery(TForm1* form, int number);
+    PictureGallery(MainWindow* form, int number);
 
     void Prev() override;
     void Next() override;

@@ -11,7 +11,7 @@
 
 namespace tavolin::greetings {
 
-TextGallery::TextGallery(TForm1* form, int number) : PictureGallery(form, number) {
+TextGallery::TextGallery(MainWindow* form, int number) : PictureGallery(form, number) {
     setButtonEnabled(checkImage, false);
     pictureText = make<QTextEdit>();
     pictureText->setObjectName(QStringLiteral("pictureText"));

@@ -12,7 +12,7 @@ class TextGallery : public PictureGallery {
     Q_OBJECT
 
   public:
-    TextGallery(TForm1* form, int number);
+    TextGallery(MainWindow* form, int number);
 
     void ShowPicture(int index) override;
     void ClosePicture() override;

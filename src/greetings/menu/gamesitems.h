@@ -5,7 +5,7 @@
 
 namespace tavolin {
 class ScreenObject;
-class TForm1;
+class MainWindow;
 }  // namespace tavolin
 
 namespace tavolin::greetings {
@@ -20,7 +20,7 @@ QString gamesItemCaption(int item);
 // activity, or a screen of its own), sets gameMode, and returns the screen,
 // which the menu then puts on show in its own place; nullptr keeps the menu
 // (the item could not start and has said why). `caption` is the item's text.
-using GamesItemOpener = std::function<ScreenObject*(TForm1* form, const QString& caption)>;
+using GamesItemOpener = std::function<ScreenObject*(MainWindow* form, const QString& caption)>;
 
 // Each game registers its opener once at start (before the menu is shown).
 // An item without one tells the pupil that it is coming soon.

@@ -16,9 +16,9 @@
 #include "platform/webview.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
-#include "shell/msgwnd.h"
-#include "shell/startpage2.h"
-#include "shell/wbpopup.h"
+#include "shell/messagewindow.h"
+#include "shell/sectionchooser.h"
+#include "shell/vocabularyhelp.h"
 
 namespace tavolin::greetings {
 namespace {
@@ -72,7 +72,7 @@ QString GreetingsMenu::natureCaption(int item) {
     return QString::fromUtf8(captions[item - 1]);
 }
 
-GreetingsMenu::GreetingsMenu(TForm1* form) : ScreenObject(form) {
+GreetingsMenu::GreetingsMenu(MainWindow* form) : ScreenObject(form) {
     createCategory(kGames, QStringLiteral("n"), 1, {73, 170, 133, 86}, {73, 171, 219, 275});
     createCategory(kNature, QStringLiteral("x"), 2, {250, 398, 113, 114}, {253, 400, 291, 141});
     createCategory(kArt, QStringLiteral("y"), 3, {401, 126, 167, 166}, {401, 103, 384, 318});
@@ -158,7 +158,7 @@ void GreetingsMenu::createStandardButtons() {
         return button;
     };
     exitImage = standard(QStringLiteral("exit"), {760, 6, 36, 41}, QStringLiteral("Гараха"), false);
-    connect(exitImage, &PictureButton::released, form_, &TForm1::ExitMouseUp);
+    connect(exitImage, &PictureButton::released, form_, &MainWindow::ExitMouseUp);
     vocabImage = standard(QStringLiteral("toli"), {627, 47, 40, 38}, QStringLiteral("Толи"), true);
     connect(vocabImage, &PictureButton::released, this, [] { ShowVocabulary(); });
     homeImage = standard(QStringLiteral("home"), {574, 47, 46, 35},
@@ -213,7 +213,7 @@ void GreetingsMenu::closePanelIfLeft(Panel which) {
 
 void GreetingsMenu::HomeMouseUp() {
     if (ShowMsgWnd(leaveQuestion(), QString(), 3) != 1) return;
-    switchScreen(new Coordinator(form_));
+    switchScreen(new SectionChooser(form_));
 }
 
 void GreetingsMenu::openItem(int panel, int item) {
@@ -265,7 +265,7 @@ ScreenObject* GreetingsMenu::openHtmlPage(int item, const QString& caption) {
     return frame;
 }
 
-void backToGreetingsMenu(TForm1* form) {
+void backToGreetingsMenu(MainWindow* form) {
     setGameMode(GameMode::kMenu);
     switchScreen(new GreetingsMenu(form));
 }

@@ -23,7 +23,7 @@ class GreetingsMenu : public ScreenObject {
     Q_OBJECT
 
   public:
-    explicit GreetingsMenu(TForm1* form);
+    explicit GreetingsMenu(MainWindow* form);
     ~GreetingsMenu() override;
 
     // The question of the home button.
@@ -66,6 +66,6 @@ class GreetingsMenu : public ScreenObject {
 
 // Leaves the live screen for a new greetings menu, with gameMode 0 (the
 // family section and the games come back this way).
-void backToGreetingsMenu(TForm1* form);
+void backToGreetingsMenu(MainWindow* form);
 
 }  // namespace tavolin::greetings

@@ -20,8 +20,8 @@
 #include "platform/picturebutton.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
-#include "shell/msgwnd.h"
-#include "shell/soundplayer.h"
+#include "shell/messagewindow.h"
+#include "shell/soundplayerwindow.h"
 
 namespace tavolin::greetings {
 namespace {
@@ -50,7 +50,7 @@ class NameList : public QListWidget {
 
 }  // namespace
 
-PictureQuiz* PictureQuiz::open(TForm1* form, QChar letter, int number, const QString& caption) {
+PictureQuiz* PictureQuiz::open(MainWindow* form, QChar letter, int number, const QString& caption) {
     const QString folder = QStringLiteral("./images/amar/%1/%2/").arg(letter).arg(number);
     const auto titles = readCourseLines(folder + QStringLiteral("id.txt"));
     const auto lines = readCourseLines(folder + QStringLiteral("id2.txt"));
@@ -72,7 +72,7 @@ PictureQuiz* PictureQuiz::open(TForm1* form, QChar letter, int number, const QSt
     return quiz;
 }
 
-PictureQuiz::PictureQuiz(TForm1* form, QChar letter, int number, QStringList titles,
+PictureQuiz::PictureQuiz(MainWindow* form, QChar letter, int number, QStringList titles,
                          QList<QuizEntry> entries)
     : SectionFrame(form, letter, number, false),
       titles_(std::move(titles)),
@@ -294,7 +294,7 @@ void PictureQuiz::sayName(int picture) {
     const QString sound =
         QStringLiteral("./sound/amar/%1/%2/%3.mp3").arg(letter()).arg(number()).arg(picture + 1);
     if (contentFile(sound).isEmpty()) return;
-    if (TForm2* player = soundPlayerWindow()) {
+    if (SoundPlayerWindow* player = soundPlayerWindow()) {
         if (player->SoundPlayer) player->SoundPlayer->PlayFile(sound);
     }
 }
@@ -405,7 +405,7 @@ void PictureQuiz::answerStage3(int slot) {
 // ---- Answers ----------------------------------------------------------------
 
 void PictureQuiz::playSound(const QString& folder) {
-    if (TForm2* player = soundPlayerWindow()) {
+    if (SoundPlayerWindow* player = soundPlayerWindow()) {
         if (player->SoundPlayer)
             player->SoundPlayer->PlayFile(folder + QString::number(soundNumber_) +
                                           QStringLiteral(".mp3"));

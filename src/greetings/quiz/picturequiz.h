@@ -39,9 +39,9 @@ class PictureQuiz : public SectionFrame {
     // Reads the folder's "id.txt" and "id2.txt" and builds the quiz. When
     // either cannot be read (or names no picture) it beeps, says so and
     // returns nullptr: the caller stays where it is.
-    static PictureQuiz* open(TForm1* form, QChar letter, int number, const QString& caption);
+    static PictureQuiz* open(MainWindow* form, QChar letter, int number, const QString& caption);
 
-    PictureQuiz(TForm1* form, QChar letter, int number, QStringList titles,
+    PictureQuiz(MainWindow* form, QChar letter, int number, QStringList titles,
                 QList<QuizEntry> entries);
 
     void Check() override;
