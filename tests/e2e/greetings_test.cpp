@@ -97,7 +97,8 @@ TEST(GreetingsE2E, MenuPanelAndGalleryWrapAround) {
 
     const QJsonArray list = run.dump(QStringLiteral("list.json"));
     EXPECT_EQ(ScriptedRun::find(list, QStringLiteral("caption"))["text"].toString(), "Байгаали");
-    EXPECT_FALSE(ScriptedRun::find(list, QStringLiteral("list")).isEmpty());
+    const QJsonArray items = ScriptedRun::find(list, QStringLiteral("list"))["items"].toArray();
+    ASSERT_EQ(items.size(), 6);
     EXPECT_FALSE(ScriptedRun::find(list, QStringLiteral("credit"))["text"].toString().isEmpty());
 
     // Six pictures: the fifth step shows the last, the sixth the first again.
@@ -178,10 +179,40 @@ TEST(GreetingsE2E, NatureQuizStageTwoScoredAndStored) {
     const QJsonArray results = run.dump(QStringLiteral("results.json"));
     EXPECT_EQ(ScriptedRun::find(results, QStringLiteral("Image1"))["picture"].toString(),
               "./images/amar/games/stat.bmp");
-    EXPECT_FALSE(ScriptedRun::find(results, QStringLiteral("resultGrid")).isEmpty());
+    // The first result of the folder: stored, but no row marked.
+    const QJsonObject grid = ScriptedRun::find(results, QStringLiteral("resultGrid"));
+    EXPECT_EQ(grid["cells"].toArray(), (QJsonArray{QJsonArray{"dorzho", "92", "0", "92"}}));
+    EXPECT_EQ(grid["currentRow"].toInt(), -1);
     QFile table(folder + QStringLiteral("res.sav"));
     ASSERT_TRUE(table.open(QIODevice::ReadOnly));
     EXPECT_EQ(table.readAll(), QByteArray("dorzho/92#0\r\n"));
+}
+
+TEST(GreetingsE2E, ArtPageInTheWebViewAsksBeforeLeaving) {
+    ScriptedRun run;
+    QString script = signedInMenu(QStringLiteral("page1"));
+    // Art item 6, "Багшын анхаралда"; then home, answered "yes".
+    script += QStringLiteral(
+                  "%1\nwait 100\nclick 620 222\nwait 300\ndump page.json\n"
+                  "click 597 66\nwait 150\ndump asked.json\nclick 350 337\nwait 300\n"
+                  "dump menu.json\nquit\n")
+                  .arg(kArtButton);
+    ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
+    const QJsonObject page =
+        ScriptedRun::find(run.dump(QStringLiteral("page.json")), QStringLiteral("webBrowser"));
+    EXPECT_TRUE(page["address"].toString().endsWith("/images/amar/y/6/id.html"))
+        << page["address"].toString().toStdString();
+    EXPECT_TRUE(page["text"].toString().contains(QStringLiteral("Хэшээлдэ хэрэглэхэ арга")));
+    EXPECT_EQ(page["x"].toInt(), 1);
+    EXPECT_EQ(page["y"].toInt(), 97);
+    EXPECT_EQ(
+        ScriptedRun::find(run.dump(QStringLiteral("asked.json")), QStringLiteral("Memo1"))["text"]
+            .toString(),
+        QStringLiteral("             Тус бүлэг сооһоо гарахашни гү?"));
+    const QJsonArray menu = run.dump(QStringLiteral("menu.json"));
+    EXPECT_TRUE(ScriptedRun::find(menu, QStringLiteral("webBrowser")).isEmpty());
+    EXPECT_EQ(ScriptedRun::find(menu, QStringLiteral("Image1"))["picture"].toString(),
+              "./images/amar/start_1.bmp");
 }
 
 TEST(GreetingsE2E, ComingGameSaysSoAndTheMenuStays) {
