@@ -265,14 +265,14 @@ void paintHarness(QPainter& p, const QString& shape, const QRectF& box) {
         p.drawLine(QPointF(c.x(), c.y() - h * 0.35), QPointF(c.x(), c.y() - h * 0.48));
         p.fillRect(QRectF(c.x() - w * 0.25, c.y() + h * 0.27, w * 0.5, h * 0.08), metal);
     } else if (shape == QLatin1String("horseshoe")) {
-        p.setPen(QPen(metal.darker(110), 34, Qt::SolidLine, Qt::FlatCap));
-        p.drawArc(QRectF(c.x() - w * 0.3, c.y() - h * 0.35, w * 0.6, h * 0.7), 200 * 16,
-                  140 * 16 - 360 * 16);
+        const QRectF arc(c.x() - w * 0.3, c.y() - h * 0.35, w * 0.6, h * 0.7);
+        p.setPen(QPen(metal.darker(110), 40, Qt::SolidLine, Qt::FlatCap));
+        p.drawArc(arc, 200 * 16, -220 * 16);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(60, 60, 60));
-        for (int i = 0; i < 6; ++i) {
-            const double a = qDegreesToRadians(210.0 + i * 24 + (i >= 3 ? 48 : 0));
-            p.drawEllipse(QPointF(c.x() + w * 0.3 * qCos(a), c.y() - h * 0.35 * qSin(a)), 4, 4);
+        for (double degrees : {172.0, 145.0, 118.0, 62.0, 35.0, 8.0}) {
+            const double a = qDegreesToRadians(degrees);
+            p.drawEllipse(QPointF(c.x() + w * 0.3 * qCos(a), c.y() - h * 0.35 * qSin(a)), 5, 5);
         }
     } else if (shape == QLatin1String("whip")) {
         p.setPen(QPen(leather.darker(120), 14, Qt::SolidLine, Qt::RoundCap));
@@ -295,10 +295,22 @@ void paintHarness(QPainter& p, const QString& shape, const QRectF& box) {
         p.setPen(QPen(leather, 6));
         p.drawArc(QRectF(c.x() - w * 0.4, c.y() + h * 0.1, w * 0.8, h * 0.4), 180 * 16, 180 * 16);
     } else if (shape == QLatin1String("hobble")) {
-        p.setPen(QPen(rope, 12, Qt::SolidLine, Qt::RoundCap));
-        p.drawEllipse(QPointF(c.x() - w * 0.25, c.y()), w * 0.15, h * 0.22);
-        p.drawEllipse(QPointF(c.x() + w * 0.25, c.y()), w * 0.15, h * 0.22);
-        p.drawLine(QPointF(c.x() - w * 0.1, c.y()), QPointF(c.x() + w * 0.1, c.y()));
+        // Two leather cuffs joined by a short chain.
+        p.setPen(QPen(leather.darker(130), 4));
+        p.setBrush(leather);
+        for (int side : {-1, 1}) {
+            const QRectF cuff(c.x() + side * w * 0.27 - w * 0.13, c.y() - h * 0.3, w * 0.26,
+                              h * 0.6);
+            p.drawRoundedRect(cuff, w * 0.1, w * 0.1);
+            p.setBrush(QColor(253, 246, 227));
+            p.drawRoundedRect(cuff.adjusted(w * 0.05, h * 0.1, -w * 0.05, -h * 0.1), w * 0.05,
+                              w * 0.05);
+            p.setBrush(leather);
+        }
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(metal.darker(120), 7));
+        for (int link = 0; link < 3; ++link)
+            p.drawEllipse(QPointF(c.x() - w * 0.1 + link * w * 0.1, c.y()), w * 0.06, h * 0.04);
     } else if (shape == QLatin1String("post")) {  // the carved hitching post "сэргэ"
         const QRectF pillar(c.x() - w * 0.07, c.y() - h * 0.45, w * 0.14, h * 0.9);
         p.fillRect(pillar, QColor(150, 100, 60));
@@ -368,8 +380,8 @@ QImage paintItem(const GreetingsFolder& folder, const GreetingsItem& item, int i
         if (item.art.startsWith(QLatin1String("shape:"))) {
             p.setBrush(QColor(255, 255, 255, 150));
             p.setPen(Qt::NoPen);
-            p.drawEllipse(box.adjusted(-20, -20, 20, 20));
-            paintHarness(p, item.art.mid(6), box);
+            p.drawEllipse(QRectF(120, 30, 400, 420));
+            paintHarness(p, item.art.mid(6), QRectF(110, 40, 420, 400));
         } else {
             draw::drawEmoji(p, item.art, box);
         }
