@@ -12,6 +12,7 @@
 #include "course/courseparts.h"
 #include "course/dictionarywindow.h"
 #include "course/resultdialog.h"
+#include "greetings/greetingssection.h"
 #include "platform/contentpaths.h"
 #include "platform/picturebutton.h"
 #include "platform/qttranslations.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
 
     registerCourseParts();
     registerReaderParts();
+    greetings::registerGreetingsSection();
     MainWindow form;
     form.FormCreate();
     SoundPlayerWindow player(form.canvas());

@@ -12,6 +12,7 @@
 
 #include "audio.h"
 #include "grammarwriter.h"
+#include "greetingscontent.h"
 #include "helpbook.h"
 #include "picturepainter.h"
 #include "readerwriter.h"
@@ -163,8 +164,10 @@ QList<PictureDesc> ContentBuilder::readPictures() const {
 }
 
 QList<SoundDesc> ContentBuilder::readSounds() const {
-    return readLists<SoundDesc>(options_.sourceDir, QStringLiteral("sounds.txt"),
-                                QStringLiteral("sound"), readSoundDesc);
+    QList<SoundDesc> sounds = readLists<SoundDesc>(options_.sourceDir, QStringLiteral("sounds.txt"),
+                                                   QStringLiteral("sound"), readSoundDesc);
+    sounds.append(greetingsSounds(readGreetingsFolders(options_.sourceDir)));
+    return sounds;
 }
 
 QList<BuiltFile> ContentBuilder::build() {
@@ -189,6 +192,7 @@ QList<BuiltFile> ContentBuilder::build() {
     QList<BuiltFile> built;
     built.append(buildGrammarCourse(options_));
     built.append(writeReaderCourse(readers, options_.outDir));
+    built.append(buildGreetings(options_));
     for (const PictureDesc& desc : pictures)
         built.append(writePicture(desc));
     for (const SoundDesc& desc : sounds)
