@@ -86,7 +86,7 @@ void NameEveryPair50(benchmark::State& state) {
 BENCHMARK(NameEveryPair50)->Unit(benchmark::kMicrosecond);
 
 void OpenReadyShow50(benchmark::State& state) {
-    TForm1 form;
+    MainWindow form;
     form.showOnScreen(true);
     QTemporaryDir saves;
     const FamilyTree tree = fiftyPersons();
