@@ -16,6 +16,7 @@
 #include "audio.h"
 #include "contentbuilder.h"
 #include "drawkit.h"
+#include "gifwriter.h"
 #include "helpbook.h"
 #include "support/testfiles.h"
 #include "textfiles.h"
@@ -269,6 +270,90 @@ TEST_F(OwnSource, SpeechWithoutEngineIsATuneOfTheDeclaredLength) {
     EXPECT_NEAR(info->seconds(), 2.5, 0.05);
 }
 
+TEST(GifWriter, AFewColoursComeBackExactly) {
+    QImage image(37, 23, QImage::Format_RGB32);
+    const QList<QRgb> colours{qRgb(255, 0, 0), qRgb(0, 128, 255), qRgb(250, 250, 240),
+                              qRgb(10, 10, 10)};
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, colours[(x / 3 + y * y) % colours.size()]);
+    }
+    QImage read;
+    ASSERT_TRUE(read.loadFromData(encodeGif(image), "GIF"));
+    ASSERT_EQ(read.size(), image.size());
+    const QImage flat = read.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_EQ(flat.pixel(x, y), image.pixel(x, y)) << x << "," << y;
+    }
+}
+
+// A large picture of many colours fills the code table several times over,
+// so the encoder must widen its codes and start the table afresh correctly.
+TEST(GifWriter, ALargeManyColouredPictureDecodesCloseToTheOriginal) {
+    QImage image(320, 240, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 5) % 256, (x * y) % 256));
+    }
+    QImage read;
+    ASSERT_TRUE(read.loadFromData(encodeGif(image), "GIF"));
+    ASSERT_EQ(read.size(), image.size());
+    // dithering moves single pixels; the mean of every 16 x 16 block stays
+    const QImage flat = read.convertToFormat(QImage::Format_RGB32);
+    for (int by = 0; by < image.height(); by += 16) {
+        for (int bx = 0; bx < image.width(); bx += 16) {
+            const QRect block(bx, by, 16, 16);
+            EXPECT_NEAR(meanLuma(flat, block), meanLuma(image, block), 12) << bx << "," << by;
+        }
+    }
+}
+
+TEST_F(OwnSource, PortraitsAreGifsAndTheGreyLookHasNoColour) {
+    build(
+        "picture men/A.gif\n  size 40x40\n  kind portrait\n  colour #4f7fb8\n"
+        "  icon 👦\n  also grey men/bw_A.gif\n\n"
+        "picture men/A1.gif\n  size 240x240\n  kind portrait\n  colour #4f7fb8\n"
+        "  icon 👦\n  caption Даша\n");
+    const QImage colour = picture("men/A.gif");
+    const QImage grey = picture("men/bw_A.gif");
+    ASSERT_EQ(colour.size(), QSize(40, 40));
+    ASSERT_EQ(grey.size(), QSize(40, 40));
+    EXPECT_EQ(QImageReader::imageFormat(out_.path() + "/men/A.gif"), "gif");
+    EXPECT_GT(saturation(colour), 0.2);
+    EXPECT_LT(saturation(grey), 0.03);
+    EXPECT_EQ(picture("men/A1.gif").size(), QSize(240, 240));
+}
+
+TEST_F(OwnSource, LooksMayBeWrittenToPathsWithBlanks) {
+    build(
+        "picture Episode I/home_active.bmp\n  size 35x27\n  kind button\n  icon 🏠\n"
+        "  also down Episode I/home_clik.bmp\n  also disabled Episode I/home_not active.bmp\n");
+    EXPECT_EQ(picture("Episode I/home_clik.bmp").size(), QSize(35, 27));
+    EXPECT_EQ(picture("Episode I/home_not active.bmp").size(), QSize(35, 27));
+}
+
+TEST_F(OwnSource, TimedSpeechPartsStartAtTheirTimes) {
+    build({},
+          "sound s.wav\n  kind speech\n  duration 4\n  part 0 Сайн\n"
+          "  part 2.5 байна\n");
+    QString error;
+    const auto audio = readAudio(out_.path() + "/s.wav", &error);
+    ASSERT_TRUE(audio) << error.toStdString();
+    EXPECT_NEAR(audio->seconds(), 4, 0.05);
+    const auto loudness = [&](double from, double to) {
+        double sum = 0;
+        const auto a = static_cast<size_t>(from * audio->rate);
+        const auto b = static_cast<size_t>(to * audio->rate);
+        for (size_t i = a; i < b; ++i)
+            sum += std::abs(audio->samples[i]);
+        return sum / static_cast<double>(b - a);
+    };
+    // the second part is silent until its time, then sounds
+    EXPECT_GT(loudness(2.5, 3.2), 10 * loudness(2.3, 2.49) + 1e-4);
+    EXPECT_GT(loudness(0, 1), 1e-3);
+}
+
 TEST_F(OwnSource, ChimeFillsItsDuration) {
     build({}, "sound c.mp3\n  kind chime\n  notes C5 E5 G5 C6\n  duration 1.5\n");
     const auto info = probeAudio(out_.path() + "/c.mp3", nullptr);
@@ -321,7 +406,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"UnknownKey", "pictures.txt",
                 "picture a.bmp\n  size 1x1\n  kind glyph\n  colr red\n", 4, "colr"},
         BadLine{"MissingSize", "pictures.txt", "\n\npicture a.bmp\n  kind glyph\n", 3, "size"},
-        BadLine{"Gif", "pictures.txt", "picture a.gif\n  size 1x1\n  kind glyph\n", 1, "GIF"},
+        BadLine{"UnknownFormat", "pictures.txt", "picture a.tif\n  size 1x1\n  kind glyph\n", 1,
+                "must end in"},
         BadLine{"LeavesFolder", "pictures.txt", "picture ../a.bmp\n  size 1x1\n  kind glyph\n", 1,
                 "inside"},
         BadLine{"AbsolutePath", "pictures.txt", "picture /tmp/a.bmp\n  size 1x1\n  kind glyph\n", 1,

@@ -35,6 +35,7 @@ LookStyle styleFor(const PictureDesc& desc) {
         case ButtonLook::Chosen:
             return {c.darker(108), {0, 0}, {1, 2}, 120, true, false, desc.accent, 0};
         case ButtonLook::Normal:
+        case ButtonLook::Grey:
             break;
     }
     return {c, {0, 0}, {1, 2}, 120, true, false, Qt::transparent, 0};

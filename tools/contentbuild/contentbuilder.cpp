@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "audio.h"
+#include "gifwriter.h"
 #include "grammarwriter.h"
 #include "greetingscontent.h"
 #include "helpbook.h"
@@ -113,6 +114,8 @@ QString kindName(PictureKind kind) {
             return QStringLiteral("board");
         case PictureKind::Panel:
             return QStringLiteral("panel");
+        case PictureKind::Portrait:
+            return QStringLiteral("portrait");
         case PictureKind::Background:
             break;
     }
@@ -137,6 +140,57 @@ std::optional<Audio> spokenAudio(const SoundDesc& desc, QString* note) {
         if (desc.seconds > 0) fitLength(*audio, desc.seconds);
     }
     return audio;
+}
+
+// One stretch of speech that lasts exactly `seconds` (0: as long as spoken).
+Audio speechPiece(const SoundDesc& desc, const QString& text, double seconds, bool useEngine,
+                  bool* spoken) {
+    SoundDesc piece = desc;
+    piece.text = text;
+    piece.seconds = seconds;
+    QString note;
+    auto audio = useEngine ? spokenAudio(piece, &note) : std::nullopt;
+    *spoken = audio.has_value();
+    return audio ? std::move(*audio) : synthSyllables(text, seconds, desc.volume);
+}
+
+// Linear resampling, for pieces of a recording made at different rates.
+void resample(Audio& audio, int rate) {
+    if (audio.rate == rate || audio.rate <= 0) return;
+    const double step = static_cast<double>(audio.rate) / rate;
+    std::vector<float> out(static_cast<size_t>(audio.samples.size() / step));
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double at = i * step;
+        const auto k = static_cast<size_t>(at);
+        const float next = k + 1 < audio.samples.size() ? audio.samples[k + 1] : audio.samples[k];
+        out[i] = static_cast<float>(audio.samples[k] + (next - audio.samples[k]) * (at - k));
+    }
+    audio.samples = std::move(out);
+    audio.rate = rate;
+}
+
+// Timed parts: each piece is spoken from its start until the next one begins.
+Audio timedSpeech(const SoundDesc& desc, bool useEngine, bool* spoken) {
+    Audio all;
+    all.rate = kSynthRate;
+    *spoken = true;
+    for (qsizetype i = 0; i < desc.parts.size(); ++i) {
+        const SpeechPart& part = desc.parts[i];
+        const double end = i + 1 < desc.parts.size() ? desc.parts[i + 1].at : desc.seconds;
+        bool pieceSpoken = false;
+        Audio piece =
+            speechPiece(desc, part.text, end > 0 ? end - part.at : 0, useEngine, &pieceSpoken);
+        *spoken = *spoken && pieceSpoken;
+        if (i == 0) all.rate = piece.rate;
+        resample(piece, all.rate);
+        const auto start = static_cast<size_t>(part.at * all.rate);
+        all.samples.resize(std::max(all.samples.size(), start), 0.0f);
+        all.samples.insert(all.samples.begin() + static_cast<std::ptrdiff_t>(start),
+                           piece.samples.begin(), piece.samples.end());
+        all.samples.resize(start + piece.samples.size());
+    }
+    if (desc.seconds > 0) fitLength(all, desc.seconds);
+    return all;
 }
 
 }  // namespace
@@ -227,11 +281,16 @@ BuiltFile ContentBuilder::writePicture(const PictureDesc& desc) {
         QPainter painter(&backdrop);
         painter.drawImage(QPoint(0, 0), under, QRect(desc.backdropPicture->offset, desc.size));
     }
-    const QImage image = paintPicture(desc, backdrop);
+    QImage image = paintPicture(desc, backdrop);
+    if (desc.look == ButtonLook::Grey) image = image.convertToFormat(QImage::Format_Grayscale8);
     drawn_.insert(desc.path.toLower(), image);
     const QString file = outFile(desc.path);
-    // BMP and JPEG hold no transparency: flatten to plain RGB.
-    if (!image.convertToFormat(QImage::Format_RGB32).save(file, saveFormat(desc.path), 92)) {
+    // BMP, JPEG and our GIF hold no transparency: flatten to plain RGB.
+    const QImage flat = image.convertToFormat(QImage::Format_RGB32);
+    const bool saved = QFileInfo(file).suffix().toLower() == QLatin1String("gif")
+                           ? saveGif(flat, file)
+                           : flat.save(file, saveFormat(desc.path), 92);
+    if (!saved) {
         throw BuildError(QStringLiteral("cannot write %1").arg(file));
     }
     return {desc.path, QStringLiteral("%1 %2x%3")
@@ -253,6 +312,13 @@ BuiltFile ContentBuilder::writeSound(const SoundDesc& desc) {
             what = QStringLiteral("chime");
             break;
         case SoundKind::Speech: {
+            if (!desc.parts.isEmpty()) {
+                bool spoken = false;
+                audio = timedSpeech(desc, options_.useSpeechEngine, &spoken);
+                what = spoken ? QStringLiteral("timed speech")
+                              : QStringLiteral("timed speech stand-in tune");
+                break;
+            }
             QString note;
             auto spoken = options_.useSpeechEngine ? spokenAudio(desc, &note) : std::nullopt;
             what = spoken ? QStringLiteral("speech") : QStringLiteral("speech stand-in tune");

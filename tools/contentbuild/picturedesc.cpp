@@ -30,6 +30,8 @@ Defaults defaultsFor(PictureKind kind) {
             return {QColor(0x2e, 0x7d, 0x32), QColor(0xff, 0xfd, 0xf5), QColor(0xf4, 0xec, 0xd8)};
         case PictureKind::Area:
             return {QColor(0x1e, 0x63, 0xb5), QColor(0xff, 0xd5, 0x4f), QColor(0xf4, 0xec, 0xd8)};
+        case PictureKind::Portrait:
+            return {QColor(0x4f, 0x8f, 0xc0), QColor(0xfd, 0xf5, 0xe6), QColor(0xff, 0xff, 0xff)};
         case PictureKind::Scene:
         case PictureKind::Background:
         case PictureKind::Board:
@@ -48,9 +50,10 @@ PictureKind readKind(BlockReader& reader) {
     if (kind == QLatin1String("area")) return PictureKind::Area;
     if (kind == QLatin1String("board")) return PictureKind::Board;
     if (kind == QLatin1String("panel")) return PictureKind::Panel;
+    if (kind == QLatin1String("portrait")) return PictureKind::Portrait;
     reader.fail(QStringLiteral("kind"),
                 QStringLiteral("unknown kind '%1' (background, button, glyph, dialog, scene, "
-                               "area, board, panel)")
+                               "area, board, panel, portrait)")
                     .arg(kind));
 }
 
@@ -61,6 +64,7 @@ std::optional<ButtonLook> lookFromName(const QString& name) {
     if (look == QLatin1String("disabled")) return ButtonLook::Disabled;
     if (look == QLatin1String("hover")) return ButtonLook::Hover;
     if (look == QLatin1String("chosen")) return ButtonLook::Chosen;
+    if (look == QLatin1String("grey")) return ButtonLook::Grey;
     return std::nullopt;
 }
 
@@ -71,9 +75,10 @@ ButtonLook readLook(BlockReader& reader) {
     if (look == QLatin1String("disabled")) return ButtonLook::Disabled;
     if (look == QLatin1String("hover")) return ButtonLook::Hover;
     if (look == QLatin1String("chosen")) return ButtonLook::Chosen;
-    reader.fail(
-        QStringLiteral("look"),
-        QStringLiteral("unknown look '%1' (normal, down, disabled, hover, chosen)").arg(look));
+    if (look == QLatin1String("grey")) return ButtonLook::Grey;
+    reader.fail(QStringLiteral("look"),
+                QStringLiteral("unknown look '%1' (normal, down, disabled, hover, chosen, grey)")
+                    .arg(look));
 }
 
 QSize readSize(BlockReader& reader) {
@@ -237,12 +242,17 @@ QList<Element> readElements(BlockReader& reader) {
 QList<LookVariant> readVariants(BlockReader& reader) {
     QList<LookVariant> variants;
     for (const SourceField& field : reader.all(QStringLiteral("also"))) {
-        const QStringList parts = field.value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        // "down images/wnd/btn1_3.bmp"; the path may hold blanks ("Episode I/help_clik.bmp").
+        const QString value = field.value.trimmed();
+        const qsizetype gap = value.indexOf(QLatin1Char(' '));
+        const QStringList parts = gap < 0
+                                      ? QStringList{value}
+                                      : QStringList{value.left(gap), value.mid(gap + 1).trimmed()};
         const auto look = parts.size() == 2 ? lookFromName(parts[0]) : std::nullopt;
         if (!look) {
             reader.failAtLine(field.line,
                               QStringLiteral("also '%1' is not 'LOOK PATH' (normal, down, "
-                                             "disabled, hover, chosen)")
+                                             "disabled, hover, chosen, grey)")
                                   .arg(field.value));
         }
         if (const QString problem = outputPathProblem(parts[1]); !problem.isEmpty())
@@ -322,14 +332,11 @@ PictureDesc readPictureDesc(const SourceBlock& block, const QString& fileName) {
         reader.failAtHead(problem);
     }
     const QString ext = desc.path.section(QLatin1Char('.'), -1).toLower();
-    if (ext == QLatin1String("gif")) {
-        reader.failAtHead(QStringLiteral("GIF pictures cannot be written yet; use .bmp or .jpg"));
-    }
     if (!QStringList{QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                     QStringLiteral("png")}
+                     QStringLiteral("png"), QStringLiteral("gif")}
              .contains(ext)) {
         reader.failAtHead(
-            QStringLiteral("'%1' must end in .bmp, .jpg, .jpeg or .png").arg(desc.path));
+            QStringLiteral("'%1' must end in .bmp, .jpg, .jpeg, .png or .gif").arg(desc.path));
     }
     desc.size = readSize(reader);
     desc.kind = readKind(reader);

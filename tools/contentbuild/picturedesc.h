@@ -12,8 +12,9 @@
 
 namespace tavolin::contentbuild {
 
-enum class PictureKind { Background, Button, Glyph, Dialog, Scene, Area, Board, Panel };
-enum class ButtonLook { Normal, Down, Disabled, Hover, Chosen };
+enum class PictureKind { Background, Button, Glyph, Dialog, Scene, Area, Board, Panel, Portrait };
+// Grey: the finished picture in shades of grey (any kind).
+enum class ButtonLook { Normal, Down, Disabled, Hover, Chosen, Grey };
 
 // A picture drawn behind another one: the part of an earlier picture of the
 // list at `offset`, so that a button's corners blend into the screen under it.

@@ -40,6 +40,9 @@ QImage paintPicture(const PictureDesc& desc, const QImage& backdrop) {
         case PictureKind::Panel:
             image = paintPanel(desc, backdrop);
             break;
+        case PictureKind::Portrait:
+            image = paintPortrait(desc);
+            break;
     }
     paintElements(image, desc);
     paintDecor(image, desc);

@@ -19,6 +19,7 @@ QImage paintBackground(const PictureDesc& desc);
 QImage paintArea(const PictureDesc& desc, const QImage& backdrop);
 QImage paintBoard(const PictureDesc& desc);
 QImage paintPanel(const PictureDesc& desc, const QImage& backdrop);
+QImage paintPortrait(const PictureDesc& desc);
 
 // The "box", "field", "label" and "mark" lines, drawn over the picture.
 void paintElements(QImage& image, const PictureDesc& desc);

@@ -50,6 +50,32 @@ QList<double> readNotes(BlockReader& reader) {
     return notes;
 }
 
+// "part SECONDS TEXT" lines, in increasing time and inside the duration.
+QList<SpeechPart> readParts(BlockReader& reader, double duration) {
+    QList<SpeechPart> parts;
+    for (const SourceField& field : reader.all(QStringLiteral("part"))) {
+        const QString value = field.value.trimmed();
+        const qsizetype blank = value.indexOf(QLatin1Char(' '));
+        bool ok = false;
+        const double at = blank > 0 ? value.left(blank).toDouble(&ok) : 0;
+        const QString text = blank > 0 ? value.mid(blank + 1).trimmed() : QString();
+        if (!ok || text.isEmpty() || at < 0) {
+            reader.failAtLine(field.line,
+                              QStringLiteral("part '%1' is not 'SECONDS TEXT'").arg(field.value));
+        }
+        if (!parts.isEmpty() && at <= parts.last().at) {
+            reader.failAtLine(
+                field.line, QStringLiteral("part at %1 s must come after the one before").arg(at));
+        }
+        if (duration > 0 && at >= duration) {
+            reader.failAtLine(field.line,
+                              QStringLiteral("part at %1 s starts after the duration").arg(at));
+        }
+        parts.append({at, text});
+    }
+    return parts;
+}
+
 }  // namespace
 
 double noteFrequency(const QString& note) {
@@ -90,8 +116,12 @@ SoundDesc readSoundDesc(const SourceBlock& block, const QString& fileName) {
     desc.seconds = readNumber(reader, QStringLiteral("duration"), 0, speech ? 0 : 0.05, 600);
     desc.volume = readNumber(reader, QStringLiteral("volume"), 0.5, 0, 1);
     desc.notes = readNotes(reader);
-    desc.text =
-        speech ? reader.required(QStringLiteral("text")) : reader.value(QStringLiteral("text"));
+    desc.parts = readParts(reader, desc.seconds);
+    if (!speech && !desc.parts.isEmpty()) {
+        reader.fail(QStringLiteral("part"), QStringLiteral("only speech has timed parts"));
+    }
+    desc.text = speech && desc.parts.isEmpty() ? reader.required(QStringLiteral("text"))
+                                               : reader.value(QStringLiteral("text"));
     desc.voice = reader.value(QStringLiteral("voice"), QStringLiteral("ru"));
     static const QRegularExpression voiceForm(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_+-]{0,39}$"));
     if (!voiceForm.match(desc.voice).hasMatch()) {
