@@ -242,7 +242,12 @@ QList<Element> readElements(BlockReader& reader) {
 QList<LookVariant> readVariants(BlockReader& reader) {
     QList<LookVariant> variants;
     for (const SourceField& field : reader.all(QStringLiteral("also"))) {
-        const QStringList parts = field.value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        // "down images/wnd/btn1_3.bmp"; the path may hold blanks ("Episode I/help_clik.bmp").
+        const QString value = field.value.trimmed();
+        const qsizetype gap = value.indexOf(QLatin1Char(' '));
+        const QStringList parts = gap < 0
+                                      ? QStringList{value}
+                                      : QStringList{value.left(gap), value.mid(gap + 1).trimmed()};
         const auto look = parts.size() == 2 ? lookFromName(parts[0]) : std::nullopt;
         if (!look) {
             reader.failAtLine(field.line,

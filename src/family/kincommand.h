@@ -1,0 +1,35 @@
+#pragma once
+
+#include "family/familytree.h"
+#include "family/kinshipnaming.h"
+
+#include <QString>
+
+namespace tavolin::family {
+
+// The header line of a build file for `tavolin-kin build`.
+inline constexpr const char* kBuildHeader =
+    "n\tselected\trelation\tname\tbirth_typed\tdeath\tpicture";
+
+// What a run of tavolin-kin prints and returns.
+struct KinOutcome {
+    int status = 0;  // 0, or 2 on an unreadable file or a refused step
+    QString output;  // one "a<TAB>b<TAB>term" line per non-empty term
+    QString error;
+};
+
+// Every non-empty term, ordered by a then b, persons numbered from 1.
+QString formatTerms(const TermTable& terms, int personCount);
+
+// The words of a refusal for the command line.
+QString describeRefusal(AddRefusal refusal);
+
+// `tavolin-kin terms FILE1.chr`: the pair is opened as a fresh tree screen
+// opens it, then named.
+KinOutcome kinTerms(const QString& treeFile);
+
+// `tavolin-kin build OPS.tsv`: each line adds one person through AddPerson,
+// then the tree is named. Stock pictures are named under `familyFolder`.
+KinOutcome kinBuild(const QString& opsFile, const QString& familyFolder);
+
+}  // namespace tavolin::family

@@ -1,0 +1,41 @@
+// tavolin-kin: the kinship terms of a family tree on the command line, named
+// by the same code as the tree screen.
+//
+//   tavolin-kin terms FILE1.chr   the terms of a saved tree pair
+//   tavolin-kin build OPS.tsv     the terms of a tree built person by person
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+
+#include "family/kincommand.h"
+#include "family/treefiles.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tavolin-kin terms FILE1.chr\n"
+    "       tavolin-kin build OPS.tsv\n"
+    "Prints one line per kinship term: a<TAB>b<TAB>term (what person b is to person a).\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() != 2 || (args[0] != "terms" && args[0] != "build")) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    using namespace tavolin::family;
+    const KinOutcome outcome =
+        args[0] == "terms"
+            ? kinTerms(args[1])
+            : kinBuild(args[1], familyFolderOf(QCoreApplication::applicationDirPath()));
+    if (outcome.status != 0) {
+        std::fprintf(stderr, "tavolin-kin: %s\n", outcome.error.toUtf8().constData());
+        return outcome.status;
+    }
+    std::fputs(outcome.output.toUtf8().constData(), stdout);
+    return 0;
+}
