@@ -1,6 +1,7 @@
 // The family of the section's stories and its term table.
 
 #include "family/builtin/builtinfamily.h"
+#include "family/kincommand.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,15 @@ TEST(BuiltinFamilyTest, PicturesAreFormedFromFolderAndStem) {
     EXPECT_EQ(builtinPerson(30).greyPicture(), "\\child\\bw_Dolson.gif");
     EXPECT_EQ(builtinPerson(26).portraitFile(), "\\women\\Sanjimaa1.gif");
     EXPECT_EQ(builtinPerson(1).nameText(), QStringLiteral("Мүнхэ-Доржо"));
+}
+
+TEST(BuiltinFamilyTest, TheCommandLinePrintsTheTableLikeASavedTree) {
+    const QStringList lines =
+        formatTerms(builtinTerms(), kBuiltinPersons).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), 700);
+    EXPECT_EQ(lines.first(), QStringLiteral("1\t3\tхүбүүн"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("13\t12\tнагаса эгэшэ")));
+    EXPECT_FALSE(lines.contains(QStringLiteral("9\t12\t")));
 }
 
 }  // namespace

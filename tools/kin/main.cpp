@@ -3,11 +3,13 @@
 //
 //   tavolin-kin terms FILE1.chr   the terms of a saved tree pair
 //   tavolin-kin build OPS.tsv     the terms of a tree built person by person
+//   tavolin-kin builtin           the terms of the built-in family of the stories
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
 
+#include "family/builtin/builtinfamily.h"
 #include "family/kincommand.h"
 #include "family/treefiles.h"
 
@@ -16,6 +18,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: tavolin-kin terms FILE1.chr\n"
     "       tavolin-kin build OPS.tsv\n"
+    "       tavolin-kin builtin\n"
     "Prints one line per kinship term: a<TAB>b<TAB>term (what person b is to person a).\n";
 
 }  // namespace
@@ -23,11 +26,15 @@ constexpr const char* kUsage =
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
+    using namespace tavolin::family;
+    if (args.size() == 1 && args[0] == "builtin") {
+        std::fputs(formatTerms(builtinTerms(), kBuiltinPersons).toUtf8().constData(), stdout);
+        return 0;
+    }
     if (args.size() != 2 || (args[0] != "terms" && args[0] != "build")) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    using namespace tavolin::family;
     const KinOutcome outcome =
         args[0] == "terms"
             ? kinTerms(args[1])
