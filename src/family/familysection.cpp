@@ -4,6 +4,9 @@
 
 #include "family/familymenu.h"
 #include "family/familytreescreen.h"
+#include "family/stages/kinshipquizscreen.h"
+#include "family/stages/twentyquestionsscreen.h"
+#include "family/stages/whoiswhoscreen.h"
 #include "family/treefiles.h"
 #include "platform/contentpaths.h"
 #include "platform/picturebutton.h"
@@ -17,8 +20,8 @@ namespace {
 
 std::array<FamilyStageFactory, 5>& stageFactories() {
     static std::array<FamilyStageFactory, 5> factories = {
-        nullptr, nullptr, nullptr, nullptr,
-        [](TForm1* form) -> ScreenObject* { return new FamilyTreeScreen(form); }};
+        nullptr, [](TForm1* form) -> ScreenObject* { return new WhoIsWhoScreen(form); }, nullptr,
+        nullptr, [](TForm1* form) -> ScreenObject* { return new FamilyTreeScreen(form); }};
     return factories;
 }
 
