@@ -5,6 +5,7 @@
 #include "family/familymenu.h"
 #include "family/familytreescreen.h"
 #include "family/stages/kinshipquizscreen.h"
+#include "family/stages/presentationscreen.h"
 #include "family/stages/twentyquestionsscreen.h"
 #include "family/stages/whoiswhoscreen.h"
 #include "family/treefiles.h"
@@ -20,8 +21,11 @@ namespace {
 
 std::array<FamilyStageFactory, 5>& stageFactories() {
     static std::array<FamilyStageFactory, 5> factories = {
-        nullptr, [](TForm1* form) -> ScreenObject* { return new WhoIsWhoScreen(form); }, nullptr,
-        nullptr, [](TForm1* form) -> ScreenObject* { return new FamilyTreeScreen(form); }};
+        [](TForm1* form) -> ScreenObject* { return new PresentationScreen(form); },
+        [](TForm1* form) -> ScreenObject* { return new WhoIsWhoScreen(form); },
+        [](TForm1* form) -> ScreenObject* { return new KinshipQuizScreen(form); },
+        [](TForm1* form) -> ScreenObject* { return new TwentyQuestionsScreen(form); },
+        [](TForm1* form) -> ScreenObject* { return new FamilyTreeScreen(form); }};
     return factories;
 }
 
