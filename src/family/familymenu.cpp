@@ -3,8 +3,8 @@
 #include "family/familysection.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
-#include "shell/msgwnd.h"
-#include "shell/wbpopup.h"
+#include "shell/messagewindow.h"
+#include "shell/vocabularyhelp.h"
 
 namespace tavolin::family {
 
@@ -28,7 +28,7 @@ void FamilyMenuPicture::leaveEvent(QEvent* event) {
     if (tag() >= 1 && tag() <= 5) load(picture(tag(), false));
 }
 
-FamilyMenu::FamilyMenu(TForm1* form) : ScreenObject(form) {
+FamilyMenu::FamilyMenu(MainWindow* form) : ScreenObject(form) {
     if (form_->Image1) form_->Image1->hide();
     background = make<Picture>();
     background->setObjectName(QStringLiteral("FamilyMenuBackground"));

@@ -28,7 +28,7 @@ class FamilyMenu : public ScreenObject {
     Q_OBJECT
 
   public:
-    explicit FamilyMenu(TForm1* form);
+    explicit FamilyMenu(MainWindow* form);
     ~FamilyMenu() override;
 
   private:

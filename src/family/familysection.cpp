@@ -12,25 +12,25 @@
 #include "platform/contentpaths.h"
 #include "platform/picturebutton.h"
 #include "shell/globals.h"
-#include "shell/msgwnd.h"
+#include "shell/messagewindow.h"
 #include "shell/screen.h"
-#include "shell/startpage2.h"
+#include "shell/sectionchooser.h"
 
 namespace tavolin::family {
 namespace {
 
 std::array<FamilyStageFactory, 5>& stageFactories() {
     static std::array<FamilyStageFactory, 5> factories = {
-        [](TForm1* form) -> ScreenObject* { return new PresentationScreen(form); },
-        [](TForm1* form) -> ScreenObject* { return new WhoIsWhoScreen(form); },
-        [](TForm1* form) -> ScreenObject* { return new KinshipQuizScreen(form); },
-        [](TForm1* form) -> ScreenObject* { return new TwentyQuestionsScreen(form); },
-        [](TForm1* form) -> ScreenObject* { return new FamilyTreeScreen(form); }};
+        [](MainWindow* form) -> ScreenObject* { return new PresentationScreen(form); },
+        [](MainWindow* form) -> ScreenObject* { return new WhoIsWhoScreen(form); },
+        [](MainWindow* form) -> ScreenObject* { return new KinshipQuizScreen(form); },
+        [](MainWindow* form) -> ScreenObject* { return new TwentyQuestionsScreen(form); },
+        [](MainWindow* form) -> ScreenObject* { return new FamilyTreeScreen(form); }};
     return factories;
 }
 
-std::function<ScreenObject*(TForm1*)>& greetingsMenu() {
-    static std::function<ScreenObject*(TForm1*)> factory;
+std::function<ScreenObject*(MainWindow*)>& greetingsMenu() {
+    static std::function<ScreenObject*(MainWindow*)> factory;
     return factory;
 }
 
@@ -64,7 +64,7 @@ void registerFamilyStage(int stage, FamilyStageFactory factory) {
     if (stage >= 1 && stage <= 5) stageFactories()[static_cast<std::size_t>(stage - 1)] = factory;
 }
 
-void openFamilyStage(TForm1* form, int stage) {
+void openFamilyStage(MainWindow* form, int stage) {
     if (stage < 1 || stage > 5) return;
     if (const FamilyStageFactory& factory = stageFactories()[static_cast<std::size_t>(stage - 1)]) {
         switchScreen(factory(form));
@@ -74,17 +74,17 @@ void openFamilyStage(TForm1* form, int stage) {
                QStringLiteral("Анхаралтай!"), 1);
 }
 
-void registerGreetingsMenu(std::function<ScreenObject*(TForm1* form)> factory) {
+void registerGreetingsMenu(std::function<ScreenObject*(MainWindow* form)> factory) {
     greetingsMenu() = std::move(factory);
 }
 
-void openGreetingsMenu(TForm1* form) {
+void openGreetingsMenu(MainWindow* form) {
     if (greetingsMenu()) {
         switchScreen(greetingsMenu()(form));
         return;
     }
     globals().gameMode = 0;
-    switchScreen(new Coordinator(form));
+    switchScreen(new SectionChooser(form));
 }
 
 QString leaveSectionQuestion() {

@@ -5,7 +5,7 @@
 
 namespace tavolin {
 class ScreenObject;
-class TForm1;
+class MainWindow;
 class Picture;
 }  // namespace tavolin
 
@@ -26,16 +26,16 @@ QString familyHelpAddress();
 
 // What opens stage 1 to 5; the tree builder (5) is registered by this
 // section, the other stages by their own code when the program has them.
-using FamilyStageFactory = std::function<ScreenObject*(TForm1* form)>;
+using FamilyStageFactory = std::function<ScreenObject*(MainWindow* form)>;
 void registerFamilyStage(int stage, FamilyStageFactory factory);
 // Opens stage N in place of the screen on show; a stage the program does not
 // have yet says so and the pupil stays where he is.
-void openFamilyStage(TForm1* form, int stage);
+void openFamilyStage(MainWindow* form, int stage);
 
 // Where the section's home button leads: the greetings menu once the program
 // has it (registered by the greetings section), else the section chooser.
-void registerGreetingsMenu(std::function<ScreenObject*(TForm1* form)> factory);
-void openGreetingsMenu(TForm1* form);
+void registerGreetingsMenu(std::function<ScreenObject*(MainWindow* form)> factory);
+void openGreetingsMenu(MainWindow* form);
 
 // The questions asked before leaving.
 QString leaveSectionQuestion();

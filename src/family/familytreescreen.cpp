@@ -23,7 +23,7 @@
 #include "platform/pictures.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
-#include "shell/msgwnd.h"
+#include "shell/messagewindow.h"
 
 namespace tavolin::family {
 namespace {
@@ -95,7 +95,7 @@ void StretchedPicture::paintEvent(QPaintEvent* event) {
     painter.drawPixmap(QRectF(shown), pixmap_, source);
 }
 
-FamilyTreeScreen::FamilyTreeScreen(TForm1* form) : ScreenObject(form) {
+FamilyTreeScreen::FamilyTreeScreen(MainWindow* form) : ScreenObject(form) {
     if (form_->Image1) form_->Image1->hide();
     createEditControls();
     stageBar_ =

@@ -65,7 +65,7 @@ class FamilyTreeScreen : public ScreenObject {
     Q_OBJECT
 
   public:
-    explicit FamilyTreeScreen(TForm1* form);
+    explicit FamilyTreeScreen(MainWindow* form);
     ~FamilyTreeScreen() override;
 
     const FamilyTree& tree() const { return tree_; }

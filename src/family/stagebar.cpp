@@ -8,7 +8,7 @@
 #include "family/familysection.h"
 #include "platform/picturebutton.h"
 #include "shell/screen.h"
-#include "shell/wbpopup.h"
+#include "shell/vocabularyhelp.h"
 
 namespace tavolin::family {
 namespace {
@@ -26,7 +26,7 @@ constexpr Place kPlaces[StageBar::kButtons] = {
 
 }  // namespace
 
-StageBar::StageBar(TForm1* form, QObject* owner, QWidget* parent, int ownStage,
+StageBar::StageBar(MainWindow* form, QObject* owner, QWidget* parent, int ownStage,
                    const std::function<void(QWidget*)>& own, const QString& barFolder)
     : QObject(owner), form_(form), ownStage_(ownStage), barFolder_(barFolder) {
     title_ = new Picture(parent);

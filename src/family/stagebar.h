@@ -10,7 +10,7 @@ class QWidget;
 namespace tavolin {
 class ActivePicture;
 class Picture;
-class TForm1;
+class MainWindow;
 }  // namespace tavolin
 
 namespace tavolin::family {
@@ -31,7 +31,7 @@ class StageBar : public QObject {
 
     // The controls are made on `parent`; `owner` (the screen) frees the bar, `own` hands each to
     // the screen that frees it. `barFolder` is "\design\Episode I\" (stages 1, 2, 3, 5).
-    StageBar(TForm1* form, QObject* owner, QWidget* parent, int ownStage,
+    StageBar(MainWindow* form, QObject* owner, QWidget* parent, int ownStage,
              const std::function<void(QWidget*)>& own,
              const QString& barFolder = QStringLiteral("\\design\\Episode I\\"));
 
@@ -54,7 +54,7 @@ class StageBar : public QObject {
     void release(Button button);
     QString picture(Button button, const char* look) const;
 
-    TForm1* form_;
+    MainWindow* form_;
     int ownStage_;
     QString barFolder_;
     Picture* title_ = nullptr;

@@ -99,7 +99,7 @@ class FamilyScreensTest : public ::testing::Test {
     }
 
     testutil::TempFolder folder;
-    TForm1 form;
+    MainWindow form;
 };
 
 TEST_F(FamilyScreensTest, MenuTakesItsFolderFromTheProgramFolderNotTheWorkingDirectory) {

@@ -58,7 +58,7 @@ class FamilyStagesTest : public ::testing::Test {
         return text(QStringLiteral("Term%1_%2").arg(person).arg(line));
     }
 
-    TForm1 form;
+    MainWindow form;
 };
 
 TEST_F(FamilyStagesTest, WhoIsWhoWritesWhatThePressedPersonCallsEveryOther) {

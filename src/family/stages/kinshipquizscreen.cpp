@@ -9,7 +9,7 @@
 #include "family/stagebar.h"
 #include "platform/fonts.h"
 #include "shell/mainwindow.h"
-#include "shell/msgwnd.h"
+#include "shell/messagewindow.h"
 
 namespace tavolin::family {
 
@@ -20,7 +20,7 @@ constexpr int kHeadingFont = 19;
 constexpr int kMarkFont = 19;
 }  // namespace
 
-KinshipQuizScreen::KinshipQuizScreen(TForm1* form, QuizDraw draw)
+KinshipQuizScreen::KinshipQuizScreen(MainWindow* form, QuizDraw draw)
     : ScreenObject(form), quiz_(builtinTerms(), kBuiltinPersons, std::move(draw)) {
     background = make<Picture>();
     background->setObjectName(QStringLiteral("FamilyBackground"));

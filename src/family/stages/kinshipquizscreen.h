@@ -21,7 +21,7 @@ class KinshipQuizScreen : public ScreenObject {
     Q_OBJECT
 
   public:
-    explicit KinshipQuizScreen(TForm1* form, QuizDraw draw = clockSeededDraw());
+    explicit KinshipQuizScreen(MainWindow* form, QuizDraw draw = clockSeededDraw());
     ~KinshipQuizScreen() override;
 
     const KinshipQuiz& quiz() const { return quiz_; }

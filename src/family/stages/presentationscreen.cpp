@@ -41,7 +41,7 @@ void TimerClock::stop() {
     timer_.stop();
 }
 
-PresentationScreen::PresentationScreen(TForm1* form)
+PresentationScreen::PresentationScreen(MainWindow* form)
     : ScreenObject(form),
       clock_([this] {
           runner_.tick();

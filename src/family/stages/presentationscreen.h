@@ -54,7 +54,7 @@ class PresentationScreen : public ScreenObject {
     Q_OBJECT
 
   public:
-    explicit PresentationScreen(TForm1* form);
+    explicit PresentationScreen(MainWindow* form);
     ~PresentationScreen() override;
 
     const PresentationRunner& runner() const { return runner_; }

@@ -11,7 +11,7 @@
 #include "platform/contentpaths.h"
 #include "platform/fonts.h"
 #include "shell/mainwindow.h"
-#include "shell/msgwnd.h"
+#include "shell/messagewindow.h"
 
 namespace tavolin::family {
 
@@ -38,7 +38,7 @@ const QColor kAnswerHover(0, 0, 255);
 
 }  // namespace
 
-TwentyQuestionsScreen::TwentyQuestionsScreen(TForm1* form, QuizDraw draw) : ScreenObject(form) {
+TwentyQuestionsScreen::TwentyQuestionsScreen(MainWindow* form, QuizDraw draw) : ScreenObject(form) {
     background = make<Picture>();
     background->setObjectName(QStringLiteral("QuizBackground"));
     background->setGeometry(0, 0, 800, 600);

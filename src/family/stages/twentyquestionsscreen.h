@@ -22,7 +22,7 @@ class TwentyQuestionsScreen : public ScreenObject {
     Q_OBJECT
 
   public:
-    explicit TwentyQuestionsScreen(TForm1* form, QuizDraw draw = clockSeededDraw());
+    explicit TwentyQuestionsScreen(MainWindow* form, QuizDraw draw = clockSeededDraw());
     ~TwentyQuestionsScreen() override;
 
     // None when the question file could not be read.

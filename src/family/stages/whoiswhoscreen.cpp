@@ -14,7 +14,7 @@ constexpr int kTermFont = 10;
 constexpr int kTermLineHeight = 12;
 }  // namespace
 
-WhoIsWhoScreen::WhoIsWhoScreen(TForm1* form) : ScreenObject(form) {
+WhoIsWhoScreen::WhoIsWhoScreen(MainWindow* form) : ScreenObject(form) {
     background = make<Picture>();
     background->setObjectName(QStringLiteral("FamilyBackground"));
     background->setGeometry(0, 0, 800, 600);

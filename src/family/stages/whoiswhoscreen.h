@@ -18,7 +18,7 @@ class WhoIsWhoScreen : public ScreenObject {
     Q_OBJECT
 
   public:
-    explicit WhoIsWhoScreen(TForm1* form);
+    explicit WhoIsWhoScreen(MainWindow* form);
     ~WhoIsWhoScreen() override;
 
     // What a press on `person`'s name shows.
