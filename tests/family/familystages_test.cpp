@@ -8,12 +8,16 @@
 
 #include "family/builtin/builtinfamily.h"
 #include "family/familymenu.h"
+#include "family/familysection.h"
+#include "family/presentation/presentationscript.h"
+#include "family/quiz/questionfile.h"
 #include "family/stages/kinshipquizscreen.h"
 #include "family/stages/presentationscreen.h"
 #include "family/stages/twentyquestionsscreen.h"
 #include "family/stages/whoiswhoscreen.h"
 #include "platform/contentpaths.h"
 #include "platform/picturebutton.h"
+#include "platform/sounddevice.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
 #include "support/testfiles.h"
@@ -238,6 +242,28 @@ TEST_F(FamilyStagesTest, APresentationWritesItsTermTagsAsItGoes) {
     EXPECT_TRUE(widget<Picture>("Person29")->pictureFile().endsWith("\\child\\Agbaan.gif"));
     QTest::mouseDClick(widget("FamilyBackground"), Qt::LeftButton, {}, QPoint(700, 20));
     EXPECT_EQ(widget("TermTag1"), nullptr);
+}
+
+TEST_F(FamilyStagesTest, TheSampleCourseHoldsEveryPictureSoundAndQuestionTheStagesRead) {
+    for (int p = 1; p <= kBuiltinPersons; ++p) {
+        const BuiltinPerson& person = builtinPerson(p);
+        for (const QString& file :
+             {person.colourPicture(), person.greyPicture(), person.portraitFile()}) {
+            EXPECT_FALSE(contentFile(familyPath(file)).isEmpty()) << file.toStdString();
+        }
+    }
+    for (int p : clickableNames()) {
+        const Presentation& presentation = presentationFor(p);
+        SoundDevice sound;
+        ASSERT_TRUE(sound.open(familyPath(presentation.sound))) << presentation.sound.toStdString();
+        // the recording lasts as long as its script
+        const int end = presentation.stepTime(static_cast<int>(presentation.steps.size()));
+        EXPECT_GE(sound.lengthMs(), end) << presentation.sound.toStdString();
+    }
+    QString error;
+    const auto questions = QuestionFile::read(contentFile(familyPath("\\DB\\Quests.txt")), &error);
+    ASSERT_TRUE(questions) << error.toStdString();
+    EXPECT_GE(questions->size(), 30u);
 }
 
 }  // namespace
