@@ -54,7 +54,9 @@ QString normaliseKeyName(QString name) {
 // Keys go where a pupil's typing would: the focused input of the active
 // window (also when the window system has not made any window active).
 QWidget* keyTarget(Stage* stage) {
-    if (QWidget* focus = QApplication::focusWidget()) return focus;
+    // A closed pop-up (a combo box's list) may keep the focus when the window
+    // system gives no window the activation back; typing goes past it.
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus->isVisible()) return focus;
     QWidget* window = QApplication::activeModalWidget();
     if (!window) window = stage;
     if (QWidget* focus = window->focusWidget()) return focus;

@@ -29,9 +29,9 @@ std::array<FamilyStageFactory, 5>& stageFactories() {
     return factories;
 }
 
-std::function<ScreenObject*(MainWindow*)>& greetingsMenu() {
-    static std::function<ScreenObject*(MainWindow*)> factory;
-    return factory;
+std::function<void(MainWindow*)>& greetingsMenu() {
+    static std::function<void(MainWindow*)> open;
+    return open;
 }
 
 }  // namespace
@@ -74,13 +74,13 @@ void openFamilyStage(MainWindow* form, int stage) {
                QStringLiteral("Анхаралтай!"), 1);
 }
 
-void registerGreetingsMenu(std::function<ScreenObject*(MainWindow* form)> factory) {
-    greetingsMenu() = std::move(factory);
+void registerGreetingsMenu(std::function<void(MainWindow* form)> open) {
+    greetingsMenu() = std::move(open);
 }
 
 void openGreetingsMenu(MainWindow* form) {
     if (greetingsMenu()) {
-        switchScreen(greetingsMenu()(form));
+        greetingsMenu()(form);
         return;
     }
     globals().gameMode = 0;

@@ -33,8 +33,8 @@ void registerFamilyStage(int stage, FamilyStageFactory factory);
 void openFamilyStage(MainWindow* form, int stage);
 
 // Where the section's home button leads: the greetings menu once the program
-// has it (registered by the greetings section), else the section chooser.
-void registerGreetingsMenu(std::function<ScreenObject*(MainWindow* form)> factory);
+// has it (its opener puts it on show), else the section chooser.
+void registerGreetingsMenu(std::function<void(MainWindow* form)> open);
 void openGreetingsMenu(MainWindow* form);
 
 // The questions asked before leaving.

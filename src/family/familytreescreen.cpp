@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -40,6 +41,13 @@ void setFontSize(QWidget* widget, int size) {
     QFont font = widget->font();
     font.setPointSize(std::max(1, size));
     widget->setFont(font);
+}
+
+// The selected person's name is red, the others black.
+void paintName(QLabel* name, bool selected) {
+    QPalette colours = name->palette();
+    colours.setColor(QPalette::WindowText, selected ? Qt::red : Qt::black);
+    name->setPalette(colours);
 }
 
 QString pictureFilter() {
@@ -157,7 +165,6 @@ void FamilyTreeScreen::createEditControls() {
     editArea->setObjectName(QStringLiteral("EditArea"));
     editArea->setGeometry(0, 0, 539, 600);
     editArea->setFrameShape(QFrame::NoFrame);
-    editArea->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
     editSpace = new QWidget;
     editSpace->setObjectName(QStringLiteral("EditSpace"));
     editSpace->setAttribute(Qt::WA_TranslucentBackground);
@@ -190,7 +197,10 @@ void FamilyTreeScreen::createEditControls() {
     pictureCheck = make<QCheckBox>();
     pictureCheck->setObjectName(QStringLiteral("PictureCheck"));
     pictureCheck->setGeometry(647, 247, 15, 17);
-    pictureCheck->setStyleSheet(QStringLiteral("QCheckBox{background:rgb(166,202,240);}"));
+    pictureCheck->setAutoFillBackground(true);
+    QPalette checkColours = pictureCheck->palette();
+    checkColours.setColor(QPalette::Window, QColor(166, 202, 240));
+    pictureCheck->setPalette(checkColours);
     pictureCheck->show();
     addButton = button(canvas(), {632, 265, 122, 41}, QStringLiteral("namaha.bmp"),
                        QStringLiteral("namaha active.bmp"), "AddButton");
@@ -306,8 +316,13 @@ bool FamilyTreeScreen::showPortrait(int person) {
     PersonWidgets& widgets = people_[static_cast<std::size_t>(person)];
     const QString stored = tree_.details(person).photoPathText();
     const QString file = localPictureFile(stored, familyFolder(), ContentPaths::current());
-    QPixmap pixmap(file);
-    if (file.isEmpty() || pixmap.isNull()) return false;
+    if (file.isEmpty()) return false;
+    // Most persons share the few stock portraits: each is read once.
+    QPixmap pixmap;
+    if (!QPixmapCache::find(file, &pixmap)) {
+        if (!pixmap.load(file)) return false;
+        QPixmapCache::insert(file, pixmap);
+    }
     widgets.picture->setPortrait(pixmap, stored);
     return true;
 }
@@ -326,8 +341,7 @@ void FamilyTreeScreen::paintNames() {
     for (int i = 1; i <= tree_.personCount(); ++i) {
         QLabel* name = people_[static_cast<std::size_t>(i)].name;
         if (name) {
-            name->setStyleSheet(i == selected ? QStringLiteral("color:red;")
-                                              : QStringLiteral("color:black;"));
+            paintName(name, i == selected);
         }
     }
 }
@@ -469,8 +483,7 @@ void FamilyTreeScreen::Ready() {
     connect(zoomBox, &QComboBox::activated, this, &FamilyTreeScreen::ZoomChanged,
             Qt::UniqueConnection);
     if (dragIndex >= 1 && dragIndex <= count) {
-        people_[static_cast<std::size_t>(dragIndex)].name->setStyleSheet(
-            QStringLiteral("color:black;"));
+        paintName(people_[static_cast<std::size_t>(dragIndex)].name, false);
     }
     viewMode_ = true;
     viewFrame->show();
@@ -560,8 +573,7 @@ void FamilyTreeScreen::Back() {
             term->show();
     }
     if (dragIndex >= 1 && dragIndex <= tree_.personCount()) {
-        people_[static_cast<std::size_t>(dragIndex)].name->setStyleSheet(
-            QStringLiteral("color:red;"));
+        paintName(people_[static_cast<std::size_t>(dragIndex)].name, true);
     }
     stageBar_->moveTo(canvas());
     for (StageBar::Button b :

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <map>
 
 namespace tavolin::family {
 namespace {
@@ -75,14 +76,17 @@ KinOutcome kinTerms(const QString& treeFile) {
     return named(tree);
 }
 
-KinOutcome kinBuild(const QString& opsFile, const QString& familyFolder) {
+namespace {
+
+// Replays a build file into `tree`; an empty text when every step was taken,
+// else the message naming the file and line.
+QString replay(const QString& opsFile, const QString& familyFolder, FamilyTree& tree) {
     QFile in(opsFile);
     if (!in.open(QIODevice::ReadOnly)) {
-        return failure(QStringLiteral("%1: cannot be read: %2").arg(opsFile, in.errorString()));
+        return QStringLiteral("%1: cannot be read: %2").arg(opsFile, in.errorString());
     }
     const QStringList lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
     const QDir opsFolder = QFileInfo(opsFile).absoluteDir();
-    FamilyTree tree;
     bool headerSeen = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
@@ -91,38 +95,35 @@ KinOutcome kinBuild(const QString& opsFile, const QString& familyFolder) {
         if (line.trimmed().isEmpty()) continue;
         if (!headerSeen) {
             if (line != QLatin1String(kBuildHeader)) {
-                return failure(where + QStringLiteral("the header must be \"%1\"")
-                                           .arg(QString(kBuildHeader).replace('\t', ' ')));
+                return (where + QStringLiteral("the header must be \"%1\"")
+                                    .arg(QString(kBuildHeader).replace('\t', ' ')));
             }
             headerSeen = true;
             continue;
         }
         QStringList fields = line.split(QLatin1Char('\t'));
         if (fields.size() < 5 || fields.size() > 7) {
-            return failure(
-                where +
-                QStringLiteral("expected 7 tab-separated fields, found %1").arg(fields.size()));
+            return (where +
+                    QStringLiteral("expected 7 tab-separated fields, found %1").arg(fields.size()));
         }
         while (fields.size() < 7)
             fields << QString();
         const auto n = numberOf(fields[0]);
         if (!n || *n != tree.personCount() + 1) {
-            return failure(
-                where +
-                QStringLiteral("n must be %1, the next position").arg(tree.personCount() + 1));
+            return (where +
+                    QStringLiteral("n must be %1, the next position").arg(tree.personCount() + 1));
         }
         const auto selected = numberOf(fields[1]);
         if (!selected || *selected < 0 || *selected > tree.personCount()) {
-            return failure(where +
-                           QStringLiteral("selected must be 0 to %1").arg(tree.personCount()));
+            return (where + QStringLiteral("selected must be 0 to %1").arg(tree.personCount()));
         }
         NewPerson input;
         if (!fields[2].isEmpty()) {
             input.relation = relationFromWord(fields[2]);
             if (!input.relation) {
-                return failure(where + QStringLiteral("\"%1\" is not a relation (хүбүүн, "
-                                                      "басаган, һамган, нүхэр, эсэгэ)")
-                                           .arg(fields[2]));
+                return (where + QStringLiteral("\"%1\" is not a relation (хүбүүн, "
+                                               "басаган, һамган, нүхэр, эсэгэ)")
+                                    .arg(fields[2]));
             }
         }
         input.name = fields[3];
@@ -130,15 +131,61 @@ KinOutcome kinBuild(const QString& opsFile, const QString& familyFolder) {
         input.deathText = fields[5];
         if (!fields[6].isEmpty()) {
             input.pictureWanted = true;
-            input.picture = QDir::cleanPath(opsFolder.absoluteFilePath(fields[6]));
+            // "\design\..." names a picture of the family folder.
+            input.picture = fields[6].startsWith(QLatin1Char('\\'))
+                                ? familyFolder + fields[6]
+                                : QDir::cleanPath(opsFolder.absoluteFilePath(fields[6]));
         }
         const AddRefusal refusal = tree.AddPerson(input, *selected, familyFolder);
         if (refusal != AddRefusal::None) {
-            return failure(where + QStringLiteral("refused: ") + describeRefusal(refusal));
+            return (where + QStringLiteral("refused: ") + describeRefusal(refusal));
         }
     }
-    if (!headerSeen) return failure(opsFile + QStringLiteral(": the file is empty"));
+    if (!headerSeen) return opsFile + QStringLiteral(": the file is empty");
+    return {};
+}
+
+// Places the persons in rows by generation, eldest generation on top, in the
+// order they were added.
+void layOut(const FamilyTree& tree, TreeFileContents& contents) {
+    int highest = 0;
+    for (int i = 1; i <= tree.personCount(); ++i) {
+        highest = std::min(highest, tree.person(i).generation);
+    }
+    std::map<int, int> placed;
+    for (int i = 1; i <= tree.personCount(); ++i) {
+        const int generation = tree.person(i).generation;
+        PersonDetails details = tree.details(i);
+        details.top = 20 + (generation - highest) * 170;
+        details.left = 20 + placed[generation]++ * 130;
+        details.width = details.height = 100;
+        details.deathYear = tree.deathYear(i);
+        contents.persons.push_back(tree.person(i));
+        contents.details.push_back(details);
+    }
+}
+
+}  // namespace
+
+KinOutcome kinBuild(const QString& opsFile, const QString& familyFolder) {
+    FamilyTree tree;
+    if (const QString error = replay(opsFile, familyFolder, tree); !error.isEmpty()) {
+        return failure(error);
+    }
     return named(tree);
+}
+
+KinOutcome kinSave(const QString& opsFile, const QString& base, const QString& familyFolder) {
+    FamilyTree tree;
+    if (const QString error = replay(opsFile, familyFolder, tree); !error.isEmpty()) {
+        return failure(error);
+    }
+    TreeFileContents contents;
+    layOut(tree, contents);
+    QString error;
+    if (!writeTreeFiles(base, contents, &error)) return failure(error);
+    return KinOutcome{
+        0, QStringLiteral("%1\n%2\n").arg(treeFileName(base), detailFileName(base)), {}};
 }
 
 }  // namespace tavolin::family

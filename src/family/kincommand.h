@@ -32,4 +32,10 @@ KinOutcome kinTerms(const QString& treeFile);
 // then the tree is named. Stock pictures are named under `familyFolder`.
 KinOutcome kinBuild(const QString& opsFile, const QString& familyFolder);
 
+// `tavolin-kin save OPS.tsv BASE`: builds the tree as `build` does and writes
+// it as the pair BASE1.chr / BASE2.chp, the persons in rows by generation.
+// Pictures are named as the file gives them, under `familyFolder` for a
+// picture written "\design\...".
+KinOutcome kinSave(const QString& opsFile, const QString& base, const QString& familyFolder);
+
 }  // namespace tavolin::family

@@ -119,7 +119,11 @@ TEST_F(FamilyScreensTest, MenuTakesItsFolderFromTheProgramFolderNotTheWorkingDir
 }
 
 TEST_F(FamilyScreensTest, MenuOpensTheTreeBuilderOnThePress) {
-    switchScreen(new FamilyMenu(&form));
+    auto* menu = new FamilyMenu(&form);
+    switchScreen(menu);
+    // Home asks first; the second button keeps the menu open.
+    QTest::mouseClick(widget<QWidget>("FamilyHome"), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(currentScreen(), menu);
     QTest::mousePress(widget<QWidget>("FamilyStage5"), Qt::LeftButton, {}, QPoint(5, 5));
     auto* screen = qobject_cast<FamilyTreeScreen*>(currentScreen());
     ASSERT_NE(screen, nullptr);

@@ -1,0 +1,138 @@
+// The family-tree builder on a tree of 50 persons (QT_QPA_PLATFORM=offscreen):
+// - NameEveryPair50: the kinship naming of every ordered pair, screen-free;
+// - OpenReadyShow50: the saved pair opened in the tree screen on show (its
+//   persons' pictures made and loaded), "ready" (the
+//   naming, the scaling and the finished tree's layout) and the terms of the
+//   first person written under everybody, painted.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "family/familysection.h"
+#include "family/familytree.h"
+#include "family/familytreescreen.h"
+#include "family/kinshipnaming.h"
+#include "family/treefiles.h"
+#include "platform/contentpaths.h"
+#include "platform/coursekeyboard.h"
+#include "platform/sounddevice.h"
+#include "shell/globals.h"
+#include "shell/mainwindow.h"
+
+using namespace tavolin;
+using namespace tavolin::family;
+
+namespace {
+
+void add(FamilyTree& tree, int selected, std::optional<Relation> relation, int birth) {
+    NewPerson input{QStringLiteral("Хүн %1").arg(tree.personCount() + 1),
+                    QString::number(birth),
+                    {},
+                    relation,
+                    false,
+                    {}};
+    tree.AddPerson(input, selected, familyFolder());
+}
+
+// Four generations of fathers over the first person and his wife, their five
+// children with spouses, grandchildren and great-grandchildren: 50 persons.
+FamilyTree fiftyPersons() {
+    FamilyTree tree;
+    add(tree, 0, std::nullopt, 1950);      // 1
+    add(tree, 1, Relation::Wife, 1952);    // 2
+    add(tree, 1, Relation::Father, 1925);  // 3
+    add(tree, 3, Relation::Wife, 1927);    // 4
+    add(tree, 3, Relation::Father, 1900);  // 5
+    add(tree, 5, Relation::Father, 1875);  // 6
+    add(tree, 2, Relation::Father, 1926);  // 7
+    add(tree, 7, Relation::Father, 1901);  // 8
+    for (int c = 0; c < 5; ++c) {          // 9..18
+        add(tree, 1, c % 2 ? Relation::Daughter : Relation::Son, 1972 + 2 * c);
+        add(tree, tree.personCount(), c % 2 ? Relation::Husband : Relation::Wife, 1971 + 2 * c);
+    }
+    for (int parent : {9, 11, 13, 15, 17}) {  // 19..38
+        for (int g = 0; g < 2; ++g) {
+            add(tree, parent, g ? Relation::Daughter : Relation::Son, 1995 + g * 3);
+            add(tree, tree.personCount(), g ? Relation::Husband : Relation::Wife, 1994 + g);
+        }
+    }
+    for (int parent = 19; tree.personCount() < 50; parent += 2) {  // 39..50
+        add(tree, parent, Relation::Son, 2018);
+        add(tree, parent, Relation::Daughter, 2020);
+    }
+    return tree;
+}
+
+void NameEveryPair50(benchmark::State& state) {
+    const FamilyTree tree = fiftyPersons();
+    const KinshipNaming naming(tree.kinshipFamily());
+    int named = 0;
+    for (auto _ : state) {
+        TermTable terms;
+        naming.fill(terms);
+        benchmark::DoNotOptimize(terms);
+        named = 0;
+        for (int a = 1; a <= 50; ++a) {
+            for (int b = 1; b <= 50; ++b)
+                named += terms.isEmpty(a, b) ? 0 : 1;
+        }
+    }
+    state.counters["persons"] = tree.personCount();
+    state.counters["terms"] = named;
+}
+BENCHMARK(NameEveryPair50)->Unit(benchmark::kMicrosecond);
+
+void OpenReadyShow50(benchmark::State& state) {
+    MainWindow form;
+    form.showOnScreen(true);
+    QTemporaryDir saves;
+    const FamilyTree tree = fiftyPersons();
+    TreeFileContents contents;
+    for (int i = 1; i <= tree.personCount(); ++i) {
+        contents.persons.push_back(tree.person(i));
+        PersonDetails details = tree.details(i);
+        details.left = 20 + (i % 8) * 130;
+        details.top = 20 + (i / 8) * 170;
+        details.width = details.height = 100;
+        contents.details.push_back(details);
+    }
+    QString error;
+    if (!writeTreeFiles(saves.path() + "/fifty", contents, &error)) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    FamilyTreeScreen screen(&form);
+    for (auto _ : state) {
+        if (!screen.openFrom(saves.path() + "/fifty1.chr")) {
+            state.SkipWithError("the tree does not open");
+            break;
+        }
+        screen.Ready();
+        screen.ShowTerms(1);
+        form.canvas()->grab();  // painted
+        state.PauseTiming();
+        screen.Back();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(OpenReadyShow50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    qputenv("TAVOLIN_CLASSROOM_BROADCAST", "127.255.255.255");
+    QApplication app(argc, argv);
+    SoundDevice::setSilent(true);
+    ContentPaths::setCurrent(TAVOLIN_SAMPLE_COURSE);
+    globals().programFolder = TAVOLIN_SAMPLE_COURSE;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
