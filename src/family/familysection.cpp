@@ -4,6 +4,10 @@
 
 #include "family/familymenu.h"
 #include "family/familytreescreen.h"
+#include "family/stages/kinshipquizscreen.h"
+#include "family/stages/presentationscreen.h"
+#include "family/stages/twentyquestionsscreen.h"
+#include "family/stages/whoiswhoscreen.h"
 #include "family/treefiles.h"
 #include "platform/contentpaths.h"
 #include "platform/picturebutton.h"
@@ -17,7 +21,10 @@ namespace {
 
 std::array<FamilyStageFactory, 5>& stageFactories() {
     static std::array<FamilyStageFactory, 5> factories = {
-        nullptr, nullptr, nullptr, nullptr,
+        [](MainWindow* form) -> ScreenObject* { return new PresentationScreen(form); },
+        [](MainWindow* form) -> ScreenObject* { return new WhoIsWhoScreen(form); },
+        [](MainWindow* form) -> ScreenObject* { return new KinshipQuizScreen(form); },
+        [](MainWindow* form) -> ScreenObject* { return new TwentyQuestionsScreen(form); },
         [](MainWindow* form) -> ScreenObject* { return new FamilyTreeScreen(form); }};
     return factories;
 }
