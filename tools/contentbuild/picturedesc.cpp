@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "sketchpainter.h"
+
 namespace tavolin::contentbuild {
 
 namespace {
@@ -33,6 +35,7 @@ Defaults defaultsFor(PictureKind kind) {
         case PictureKind::Scene:
         case PictureKind::Background:
         case PictureKind::Board:
+        case PictureKind::Sketch:
             break;
     }
     return {QColor(0x87, 0xce, 0xeb), QColor(0xfd, 0xf5, 0xe6), QColor(0xff, 0xff, 0xff)};
@@ -48,9 +51,10 @@ PictureKind readKind(BlockReader& reader) {
     if (kind == QLatin1String("area")) return PictureKind::Area;
     if (kind == QLatin1String("board")) return PictureKind::Board;
     if (kind == QLatin1String("panel")) return PictureKind::Panel;
+    if (kind == QLatin1String("sketch")) return PictureKind::Sketch;
     reader.fail(QStringLiteral("kind"),
                 QStringLiteral("unknown kind '%1' (background, button, glyph, dialog, scene, "
-                               "area, board, panel)")
+                               "area, board, panel, sketch)")
                     .arg(kind));
 }
 
@@ -326,10 +330,10 @@ PictureDesc readPictureDesc(const SourceBlock& block, const QString& fileName) {
         reader.failAtHead(QStringLiteral("GIF pictures cannot be written yet; use .bmp or .jpg"));
     }
     if (!QStringList{QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                     QStringLiteral("png")}
+                     QStringLiteral("png"), QStringLiteral("cur")}
              .contains(ext)) {
         reader.failAtHead(
-            QStringLiteral("'%1' must end in .bmp, .jpg, .jpeg or .png").arg(desc.path));
+            QStringLiteral("'%1' must end in .bmp, .jpg, .jpeg, .png or .cur").arg(desc.path));
     }
     desc.size = readSize(reader);
     desc.kind = readKind(reader);
@@ -350,6 +354,11 @@ PictureDesc readPictureDesc(const SourceBlock& block, const QString& fileName) {
         desc.spot = readPoint(reader, QStringLiteral("spot"), reader.value(QStringLiteral("spot")));
     else
         reader.value(QStringLiteral("spot"));
+    desc.subject = reader.value(QStringLiteral("subject"));
+    if (desc.kind == PictureKind::Sketch) {
+        QString why;
+        if (!isSketchSubject(desc.subject, &why)) reader.fail(QStringLiteral("subject"), why);
+    }
     const QString form = reader.value(QStringLiteral("form"), QStringLiteral("rounded"));
     if (form != QLatin1String("rounded") && form != QLatin1String("round"))
         reader.fail(QStringLiteral("form"),

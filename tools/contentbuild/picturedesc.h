@@ -12,7 +12,7 @@
 
 namespace tavolin::contentbuild {
 
-enum class PictureKind { Background, Button, Glyph, Dialog, Scene, Area, Board, Panel };
+enum class PictureKind { Background, Button, Glyph, Dialog, Scene, Area, Board, Panel, Sketch };
 enum class ButtonLook { Normal, Down, Disabled, Hover, Chosen };
 
 // A picture drawn behind another one: the part of an earlier picture of the
@@ -65,7 +65,8 @@ struct PictureDesc {
     int textSize = 0;  // pixels; 0 picks a size that fits
     QList<Decor> decor;
     QList<Element> elements;
-    std::optional<QPoint> spot;  // where an area's sign stands
+    std::optional<QPoint> spot;  // where an area's sign stands; a sketch's part to cut out
+    QString subject;             // what a sketch draws (see sketchpainter.h)
     bool round = false;          // a round button instead of a rounded box
     QList<LookVariant> variants;
 };
