@@ -111,7 +111,7 @@ ColouringScreen::ColouringScreen(TForm1* form, GameFrame* frame)
         canvas(), loadPicture(folderFile(QStringLiteral("start_1.bmp"))), pictures_);
     own(surface_);
     surface_->show();
-    surface_->lower();
+    surface_->raise();
     createSwatches();
     createButtons();
     setPointer();

@@ -77,7 +77,7 @@ void WordGameScreen::build() {
     surface_ = new GameSurface(canvas());
     own(surface_);
     surface_->show();
-    surface_->lower();
+    surface_->raise();
 
     // A missing, short or damaged table is completed with empty rows at once.
     const QString file = resultFile();
