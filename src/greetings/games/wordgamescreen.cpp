@@ -294,7 +294,7 @@ void WordGameScreen::finishTest() {
     const bool signedIn = globals().signedIn && !globals().currentLogin.isEmpty();
     const QString login = signedIn ? globals().currentLogin : QStringLiteral("?");
     const int row = table_.insert(login, test_.stageRight());
-    fillResultRows(row);
+    fillResultRows(markNewRow_ ? row : -1);
     QString message;
     if (!signedIn) {
         message = QStringLiteral(

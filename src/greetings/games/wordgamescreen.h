@@ -96,6 +96,7 @@ class WordGameScreen : public ScreenObject {
     int stage_ = 0;
     bool learning_ = true;
     bool resultsShown_ = false;
+    bool markNewRow_ = true;  // the new result's row turns red
 
   private:
     void createResultRows();

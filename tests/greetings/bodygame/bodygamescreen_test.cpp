@@ -68,7 +68,7 @@ class BodyGameTest : public ::testing::Test {
     // Answers the question shown by clicking the label of the asked word
     // (right) or of another word (wrong).
     void answer(bool right) {
-        const QStringList& words = bodygame::words()[game->stage()];
+        const QStringList words = bodygame::words().value(game->stage());
         const QString asked = game->test().askedWord();
         int number = 1;
         for (int n = 1; n <= words.size(); ++n) {
