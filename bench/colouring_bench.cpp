@@ -75,7 +75,7 @@ BENCHMARK(FloodFillLargestRegion)->Unit(benchmark::kMillisecond);
 void DragAcross20Regions(benchmark::State& state) {
     ContentPaths::setCurrent(QStringLiteral(TAVOLIN_SAMPLE_COURSE));
     globals().programFolder = QStringLiteral(TAVOLIN_SAMPLE_COURSE);
-    TForm1 form;
+    MainWindow form;
     form.showOnScreen(true);
     auto game = std::make_unique<ColouringScreen>(&form, nullptr);
     const QList<Region> all = regions(game->pictures().drawing());

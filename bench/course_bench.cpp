@@ -2,7 +2,7 @@
 // - OpenTopic: in the course window of sub-part 1 on the sample course, from
 //   choosing a topic in the tree to its theory page shown with the exercise
 //   list under it;
-// - Task12BuildFillGrade30: a gap-text exercise of 30 gaps built on screen,
+// - GapTextBuildFillGrade30: a gap-text exercise of 30 gaps built on screen,
 //   its answers typed into the gaps, graded and released;
 // - GapTextGrade30: the grading of those 30 gaps alone, without the screen.
 
@@ -19,13 +19,13 @@
 #include <QTreeWidgetItemIterator>
 #include <memory>
 
-#include "course/basetopic.h"
+#include "course/coursewindow.h"
 #include "exercises/basetask.h"
 #include "exercises/exerciserecord.h"
-#include "exercises/gaptext.h"
+#include "exercises/gaptext/gaptext.h"
+#include "exercises/gaptext/gaptexttask.h"
 #include "exercises/instructionpanel.h"
 #include "exercises/resultpanes.h"
-#include "exercises/task12.h"
 #include "platform/contentpaths.h"
 #include "platform/coursekeyboard.h"
 #include "platform/picturebutton.h"
@@ -43,15 +43,15 @@ namespace {
 
 // The main window on the sample course with the course window of sub-part 1
 // on it, kept for the whole run (the main window is made once per program).
-class CourseWindow {
+class CourseFixture {
   public:
-    CourseWindow() {
+    CourseFixture() {
         QDir::setCurrent(QStringLiteral(TAVOLIN_SAMPLE_COURSE));
         globals().programFolder = QDir::currentPath();
         ContentPaths::setCurrent(globals().programFolder);
         form_.FormCreate();
         form_.showOnScreen(true);
-        topic_ = new BaseTopic(&form_, 1);
+        topic_ = new CourseWindow(&form_, 1);
         switchScreen(topic_);
         QCoreApplication::processEvents();
         contents_ = form_.canvas()->findChild<PictureButton*>(QStringLiteral("ContentsButton"));
@@ -101,21 +101,21 @@ class CourseWindow {
         return nullptr;
     }
 
-    TForm1 form_;
-    BaseTopic* topic_ = nullptr;  // the live screen owns it
+    MainWindow form_;
+    CourseWindow* topic_ = nullptr;  // the live screen owns it
     PictureButton* contents_ = nullptr;
     QListWidget* list_ = nullptr;
 };
 
-std::unique_ptr<CourseWindow> theWindow;  // gone before the QApplication
+std::unique_ptr<CourseFixture> theWindow;  // gone before the QApplication
 
-CourseWindow& courseWindow() {
-    if (!theWindow) theWindow = std::make_unique<CourseWindow>();
+CourseFixture& courseWindow() {
+    if (!theWindow) theWindow = std::make_unique<CourseFixture>();
     return *theWindow;
 }
 
 void OpenTopic(benchmark::State& state) {
-    CourseWindow& window = courseWindow();
+    CourseFixture& window = courseWindow();
     const int node = window.ready() ? window.topicWithExercises() : -1;
     if (node < 0) {
         state.SkipWithError("the sample course has no topic with exercises in sub-part 1");
@@ -210,10 +210,10 @@ void typeAnswers(QWidget* editor, const QStringList& answers) {
     }
 }
 
-void Task12BuildFillGrade30(benchmark::State& state) {
+void GapTextBuildFillGrade30(benchmark::State& state) {
     const GapExercise exercise = gapExercise();
     InstantHost host;
-    TTask12 task(host);
+    GapTextTask task(host);
     int grade = 0;
     for (auto _ : state) {
         task.Build(exercise.record);
@@ -225,7 +225,7 @@ void Task12BuildFillGrade30(benchmark::State& state) {
         state.SkipWithError("the typed answers were not graded 5 without messages");
     state.counters["gaps"] = kGaps;
 }
-BENCHMARK(Task12BuildFillGrade30)
+BENCHMARK(GapTextBuildFillGrade30)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -10,15 +10,15 @@
 #include "app/options.h"
 #include "app/scriptrunner.h"
 #include "course/courseparts.h"
-#include "course/gramtoli.h"
+#include "course/dictionarywindow.h"
 #include "course/resultdialog.h"
 #include "platform/contentpaths.h"
 #include "platform/picturebutton.h"
 #include "platform/sounddevice.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
-#include "shell/msgwnd.h"
-#include "shell/soundplayer.h"
+#include "shell/messagewindow.h"
+#include "shell/soundplayerwindow.h"
 
 using namespace tavolin;
 
@@ -72,15 +72,15 @@ int main(int argc, char** argv) {
     }
 
     registerCourseParts();
-    TForm1 form;
+    MainWindow form;
     form.FormCreate();
-    TForm2 player(form.canvas());
+    SoundPlayerWindow player(form.canvas());
     setSoundPlayerWindow(&player);
-    TOKBottomDlg resultDlg(form.canvas());
-    TForm4 dictionary(form.canvas());
+    ResultDialog resultDlg(form.canvas());
+    DictionaryWindow dictionary(form.canvas());
     form.setKeyDownHandler(
         [&player](QKeyEvent* event) { return player.SoundPlayer->handleKey(event); });
-    TForm3 messages(form.canvas());
+    MessageWindow messages(form.canvas());
     setMessageWindow(&messages);
     FirstFrameProbe::attachIfRequested(form.Image1);
     form.showOnScreen(options->windowed);

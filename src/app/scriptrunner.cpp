@@ -1,22 +1,16 @@
 #include "app/scriptrunner.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QKeySequence>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QTest>
-#include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 
+#include "app/widgetdump.h"
 #include "platform/coursekeyboard.h"
 #include "platform/stage.h"
 #include "shell/mainwindow.h"
@@ -40,16 +34,6 @@ QList<QWidget*> windowsTopFirst(Stage* stage) {
     }
     add(stage);
     return windows;
-}
-
-QString widgetText(const QWidget* w) {
-    if (auto* label = qobject_cast<const QLabel*>(w)) return label->text();
-    if (auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
-    if (auto* line = qobject_cast<const QLineEdit*>(w)) return line->text();
-    if (auto* edit = qobject_cast<const QTextEdit*>(w)) return edit->toPlainText();
-    if (auto* plain = qobject_cast<const QPlainTextEdit*>(w)) return plain->toPlainText();
-    if (w->isWindow()) return w->windowTitle();
-    return {};
 }
 
 bool parsePoint(const QStringList& words, QPoint* point) {
@@ -248,31 +232,12 @@ bool ScriptRunner::shot(const QString& file, QString* error) {
 QJsonArray ScriptRunner::visibleWidgets(Stage* stage) {
     const QPoint origin = stage->canvasToGlobal(QPoint(0, 0));
     QJsonArray widgets;
-    auto describe = [&](QWidget* w, const QString& window) {
-        const QPoint topLeft = w->mapToGlobal(QPoint(0, 0)) - origin;
-        QJsonObject item{{"class", QString::fromLatin1(w->metaObject()->className())},
-                         {"name", w->objectName()},
-                         {"window", window},
-                         {"x", topLeft.x()},
-                         {"y", topLeft.y()},
-                         {"width", w->width()},
-                         {"height", w->height()},
-                         {"text", widgetText(w)}};
-        const QVariant picture = w->property("pictureFile");
-        if (picture.isValid()) item.insert("picture", picture.toString());
-        if (auto* menu = qobject_cast<QMenu*>(w)) {
-            QJsonArray actions;
-            for (QAction* action : menu->actions())
-                actions.append(action->text());
-            item.insert("items", actions);
-        }
-        widgets.append(item);
-    };
     for (QWidget* window : windowsTopFirst(stage)) {
         const QString windowName = window->objectName();
-        describe(window, windowName);
+        widgets.append(describeWidget(window, windowName, origin));
         for (QWidget* child : window->findChildren<QWidget*>()) {
-            if (child->isVisibleTo(window) && !child->isWindow()) describe(child, windowName);
+            if (child->isVisibleTo(window) && !child->isWindow())
+                widgets.append(describeWidget(child, windowName, origin));
         }
     }
     return widgets;
@@ -291,7 +256,7 @@ bool ScriptRunner::dump(const QString& file, QString* error) {
 void ScriptRunner::finish(int exitCode) {
     if (finished_) return;
     finished_ = true;
-    if (auto* form = qobject_cast<TForm1*>(stage_)) {
+    if (auto* form = qobject_cast<MainWindow*>(stage_)) {
         form->quitNow(exitCode);
     } else {
         QCoreApplication::exit(exitCode);

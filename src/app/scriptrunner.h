@@ -32,8 +32,7 @@ class ScriptRunner : public QObject {
 
     // The canvas and any window over it, as one 800 x 600 picture.
     static QImage canvasShot(Stage* stage);
-    // Every visible widget: class, object name, geometry in canvas
-    // coordinates, text and picture file.
+    // Every visible widget as describeWidget tells it, the topmost window's first.
     static QJsonArray visibleWidgets(Stage* stage);
 
   private:

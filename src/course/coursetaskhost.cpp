@@ -9,14 +9,14 @@
 #include "platform/fonts.h"
 #include "platform/tabledataset.h"
 #include "shell/mainwindow.h"
-#include "shell/soundplayer.h"
+#include "shell/soundplayerwindow.h"
 
 namespace tavolin {
 namespace {
 
 // The record ADOTable1 stands on is a control-test item when its `control`
 // field is not 0; a closed table or an unreadable field counts as practice.
-bool currentRecordIsControl(const TForm1& form) {
+bool currentRecordIsControl(const MainWindow& form) {
     if (!form.ADOTable1 || !form.ADOTable1->isOpen() || form.ADOTable1->isEmpty()) return false;
     bool ok = false;
     const int control = form.ADOTable1->asInt(QStringLiteral("control"), &ok);
@@ -25,11 +25,11 @@ bool currentRecordIsControl(const TForm1& form) {
 
 }  // namespace
 
-CourseTaskHost::CourseTaskHost(TForm1& form)
+CourseTaskHost::CourseTaskHost(MainWindow& form)
     : CourseTaskHost(form.canvas(), form.RichEdit1, nullptr,
                      [&form] { return currentRecordIsControl(form); }) {}
 
-CourseTaskHost::CourseTaskHost(QWidget* canvas, QTextEdit* instructionPanel, TOKBottomDlg* dialog,
+CourseTaskHost::CourseTaskHost(QWidget* canvas, QTextEdit* instructionPanel, ResultDialog* dialog,
                                ControlItemQuery isControlItem)
     : canvas_(canvas),
       instructionPanel_(instructionPanel),
@@ -38,7 +38,7 @@ CourseTaskHost::CourseTaskHost(QWidget* canvas, QTextEdit* instructionPanel, TOK
 
 void CourseTaskHost::showResult(const PaneText& pupil, const PaneText& key, int grade) {
     // The dialog of the run is looked up late: it is made after the main window.
-    TOKBottomDlg* dialog = dialog_ ? dialog_ : resultDialog();
+    ResultDialog* dialog = dialog_ ? dialog_ : resultDialog();
     const bool control = isControlItem_ && isControlItem_();
     if (!dialog) {
         ShowVerdict(grade, control);

@@ -9,8 +9,8 @@
 
 namespace tavolin {
 
-class TForm1;
-class TOKBottomDlg;
+class MainWindow;
+class ResultDialog;
 
 // The course window's side of the exercise contract: exercises draw on the
 // main window's canvas, use its RichEdit1 as their instruction panel, and
@@ -22,8 +22,8 @@ class CourseTaskHost : public TaskHost {
 
     // The main window's canvas and RichEdit1, the run's result dialog, and
     // the `control` field of the record ADOTable1 stands on.
-    explicit CourseTaskHost(TForm1& form);
-    CourseTaskHost(QWidget* canvas, QTextEdit* instructionPanel, TOKBottomDlg* dialog,
+    explicit CourseTaskHost(MainWindow& form);
+    CourseTaskHost(QWidget* canvas, QTextEdit* instructionPanel, ResultDialog* dialog,
                    ControlItemQuery isControlItem);
 
     QWidget* canvas() const override { return canvas_; }
@@ -39,7 +39,7 @@ class CourseTaskHost : public TaskHost {
   private:
     QWidget* canvas_;
     QTextEdit* instructionPanel_;
-    TOKBottomDlg* dialog_;
+    ResultDialog* dialog_;
     ControlItemQuery isControlItem_;
 };
 

@@ -22,7 +22,7 @@ constexpr int kHeight = 300;
 constexpr int kVerdictTop = 40;
 const QColor kGrey(212, 212, 212);
 
-QPointer<TOKBottomDlg> gResultDialog;
+QPointer<ResultDialog> gResultDialog;
 
 QString buttonLook(int look) {
     return QStringLiteral("./images/viewres/btn%1.bmp").arg(look);
@@ -57,7 +57,7 @@ QPixmap backgroundPicture() {
 
 }  // namespace
 
-TOKBottomDlg::TOKBottomDlg(QWidget* canvas)
+ResultDialog::ResultDialog(QWidget* canvas)
     : QDialog(canvas ? canvas->window() : nullptr,
               Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       Image1(new Picture(this)),
@@ -67,10 +67,10 @@ TOKBottomDlg::TOKBottomDlg(QWidget* canvas)
       btn(new PictureButton(this)),
       gradePicture(new Picture(this)),
       canvas_(canvas) {
-    setObjectName(QStringLiteral("TOKBottomDlg"));
+    setObjectName(QStringLiteral("ResultDialog"));
     setWindowTitle(QStringLiteral("Ваш Результат"));
     setFixedSize(kWidth, kHeight);
-    setStyleSheet(QStringLiteral("TOKBottomDlg{background:rgb(212,212,212);}"));
+    setStyleSheet(QStringLiteral("ResultDialog{background:rgb(212,212,212);}"));
 
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, kWidth, kHeight);
@@ -95,11 +95,11 @@ TOKBottomDlg::TOKBottomDlg(QWidget* canvas)
     gResultDialog = this;
 }
 
-TOKBottomDlg::~TOKBottomDlg() {
+ResultDialog::~ResultDialog() {
     if (gResultDialog == this) gResultDialog = nullptr;
 }
 
-QTextEdit* TOKBottomDlg::createPane(const char* name, int left) {
+QTextEdit* ResultDialog::createPane(const char* name, int left) {
     auto* pane = new QTextEdit(this);
     pane->setObjectName(QString::fromLatin1(name));
     pane->setGeometry(left, 96, 161, 177);
@@ -117,7 +117,7 @@ QTextEdit* TOKBottomDlg::createPane(const char* name, int left) {
     return pane;
 }
 
-void TOKBottomDlg::createButton() {
+void ResultDialog::createButton() {
     btn->setObjectName(QStringLiteral("btn"));
     btn->setGeometry(284, 275, 45, 22);
     btn->setFallbackText(QStringLiteral("OK"));
@@ -126,7 +126,7 @@ void TOKBottomDlg::createButton() {
     connect(btn, &PictureButton::released, this, [this] { done(QDialog::Accepted); });
 }
 
-void TOKBottomDlg::Clear() {
+void ResultDialog::Clear() {
     TntRichEdit1->clear();
     TntRichEdit2->clear();
     StaticText1->clear();
@@ -134,19 +134,19 @@ void TOKBottomDlg::Clear() {
     gradePicture->hide();
 }
 
-void TOKBottomDlg::setPanesEnabled(bool enabled) {
+void ResultDialog::setPanesEnabled(bool enabled) {
     TntRichEdit1->setEnabled(enabled);
     TntRichEdit2->setEnabled(enabled);
 }
 
-void TOKBottomDlg::setVerdict(const QString& text, int left, int pointSize) {
+void ResultDialog::setVerdict(const QString& text, int left, int pointSize) {
     // Points of a 96 dpi screen, as the course's layouts were measured.
     StaticText1->setFont(courseFont(qRound(pointSize * 96.0 / 72.0), true));
     StaticText1->move(left, kVerdictTop);
     setVerdictText(text);
 }
 
-void TOKBottomDlg::setVerdictText(const QString& text) {
+void ResultDialog::setVerdictText(const QString& text) {
     // The two-line phrases break with LF then CR; one line break is meant.
     QString shown = text;
     shown.replace(QLatin1String("\n\r"), QLatin1String("\n"));
@@ -155,11 +155,11 @@ void TOKBottomDlg::setVerdictText(const QString& text) {
     StaticText1->adjustSize();
 }
 
-void TOKBottomDlg::showVerdict(const Verdict& verdict) {
+void ResultDialog::showVerdict(const Verdict& verdict) {
     setVerdict(verdict.text, verdict.left, verdict.fontSize);
 }
 
-void TOKBottomDlg::showGradePicture(int grade) {
+void ResultDialog::showGradePicture(int grade) {
     const QString path = QStringLiteral("./images/viewres/%1.bmp").arg(grade);
     // A picture that cannot be read leaves the place empty, never an old grade.
     if (!gradePicture->load(path)) gradePicture->setPicture(QPixmap(), path);
@@ -167,32 +167,32 @@ void TOKBottomDlg::showGradePicture(int grade) {
     gradePicture->raise();
 }
 
-int TOKBottomDlg::showModal() {
+int ResultDialog::showModal() {
     centreOnCanvas();
     btn->raise();
     return exec();
 }
 
-void TOKBottomDlg::showModeless() {
+void ResultDialog::showModeless() {
     centreOnCanvas();
     btn->raise();
     show();
     raise();
 }
 
-void TOKBottomDlg::centreOnCanvas() {
+void ResultDialog::centreOnCanvas() {
     const QPoint offset((kCanvasWidth - kWidth) / 2, (kCanvasHeight - kHeight) / 2);
     move(canvas_ ? canvas_->mapToGlobal(offset) : offset);
 }
 
-void TOKBottomDlg::hideEvent(QHideEvent* event) {
+void ResultDialog::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     if (event->spontaneous()) return;
     setPanesEnabled(true);
     Clear();
 }
 
-TOKBottomDlg* resultDialog() {
+ResultDialog* resultDialog() {
     return gResultDialog;
 }
 

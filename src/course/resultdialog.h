@@ -15,13 +15,13 @@ struct Verdict;
 // the verdict text and, after a control test, the grade picture. Created
 // once at start; every check fills it, shows it and it clears itself when
 // closed. The newest dialog is the one resultDialog() returns.
-class TOKBottomDlg : public QDialog {
+class ResultDialog : public QDialog {
     Q_OBJECT
 
   public:
     // `canvas` is the 800 x 600 area the dialog is centred on.
-    explicit TOKBottomDlg(QWidget* canvas);
-    ~TOKBottomDlg() override;
+    explicit ResultDialog(QWidget* canvas);
+    ~ResultDialog() override;
 
     // Empties both panes and the verdict and hides the grade picture.
     void Clear();
@@ -63,6 +63,6 @@ class TOKBottomDlg : public QDialog {
 };
 
 // The result dialog of the run (the newest one created); null when none.
-TOKBottomDlg* resultDialog();
+ResultDialog* resultDialog();
 
 }  // namespace tavolin

@@ -2,11 +2,11 @@
 
 #include "course/resultdialog.h"
 #include "exercises/verdict.h"
-#include "shell/soundplayer.h"
+#include "shell/soundplayerwindow.h"
 
 namespace tavolin {
 
-void ShowVerdict(int grade, bool control, TOKBottomDlg* dialog, TForm2* player,
+void ShowVerdict(int grade, bool control, ResultDialog* dialog, SoundPlayerWindow* player,
                  const RandomSource& random) {
     const Verdict verdict = ChooseVerdict(grade, control, random);
     if (dialog) dialog->showVerdict(verdict);

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "exercises/instructionpanel.h"
-#include "exercises/selectiontext.h"
+#include "exercises/selection/selectiontext.h"
 
 namespace tavolin {
 

@@ -8,11 +8,11 @@ namespace tavolin {
 
 // The intro screen's areas: "./images/first/item1_" + tag + ".bmp" while the
 // pointer is over the area, "item0_" + tag otherwise.
-class ExtImage : public ActivePicture {
+class IntroAreaPicture : public ActivePicture {
     Q_OBJECT
 
   public:
-    ExtImage(QWidget* parent, int tag);
+    IntroAreaPicture(QWidget* parent, int tag);
     static QString normalPicture(int tag);
     static QString hoverPicture(int tag);
 
@@ -24,12 +24,12 @@ class ExtImage : public ActivePicture {
 // The section chooser's buttons: they swap between the hover and the normal
 // picture of their tag, taken from the chooser's name table; tag -1 keeps
 // the picture as it is.
-class blinkimage : public ActivePicture {
+class ChooserPicture : public ActivePicture {
     Q_OBJECT
 
   public:
     // `pictureOf(tag, hover)` gives the picture of a tag.
-    blinkimage(QWidget* parent, std::function<QString(int, bool)> pictureOf);
+    ChooserPicture(QWidget* parent, std::function<QString(int, bool)> pictureOf);
 
   protected:
     void enterEvent(QEnterEvent* event) override;
@@ -41,13 +41,13 @@ class blinkimage : public ActivePicture {
 
 // An item of the information pages: its tag is the item number, or 100 while
 // it is the chosen item. Over it: "btn1_"; chosen: "btn2_"; else "btn0_".
-class Timage2 : public ActivePicture {
+class InfoItemPicture : public ActivePicture {
     Q_OBJECT
 
   public:
     static constexpr int kChosenTag = 100;
 
-    Timage2(QWidget* parent, int set, int item);
+    InfoItemPicture(QWidget* parent, int set, int item);
     int item() const { return item_; }
     bool isChosen() const { return tag() == kChosenTag; }
     void setChosen(bool chosen);

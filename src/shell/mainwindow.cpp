@@ -18,14 +18,14 @@
 #include "platform/tabledataset.h"
 #include "platform/webview.h"
 #include "shell/globals.h"
-#include "shell/intro.h"
-#include "shell/msgwnd.h"
-#include "shell/wbpopup.h"
+#include "shell/introscreen.h"
+#include "shell/messagewindow.h"
+#include "shell/vocabularyhelp.h"
 
 namespace tavolin {
 namespace {
 
-QPointer<TForm1> gMainWindow;
+QPointer<MainWindow> gMainWindow;
 
 void syncScrollBar(QScrollBar* inner, QScrollBar* outer) {
     QObject::connect(inner, &QScrollBar::rangeChanged, outer, &QScrollBar::setRange);
@@ -35,7 +35,7 @@ void syncScrollBar(QScrollBar* inner, QScrollBar* outer) {
 
 }  // namespace
 
-TForm1* mainWindow() {
+MainWindow* mainWindow() {
     return gMainWindow;
 }
 
@@ -43,31 +43,31 @@ QString exitQuestion() {
     return QStringLiteral("         Программа сооһоо гарахашни гү?");
 }
 
-TForm1::TForm1() {
+MainWindow::MainWindow() {
     gMainWindow = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tavolin"));
     setFont(courseFont(13));
 }
 
-TForm1::~TForm1() {
+MainWindow::~MainWindow() {
     FormDestroy();
 }
 
-void TForm1::FormCreate() {
+void MainWindow::FormCreate() {
     createSharedControls();
     createTree();
     createWebBrowser();
     CourseKeyboard::install();
     startClassroomLink();
     qApp->installEventFilter(this);
-    switchScreen(new Tintro(this));
+    switchScreen(new IntroScreen(this));
     LangTimer = new QTimer(this);
-    connect(LangTimer, &QTimer::timeout, this, &TForm1::ChangeLang);
+    connect(LangTimer, &QTimer::timeout, this, &MainWindow::ChangeLang);
     LangTimer->start(300);
 }
 
-void TForm1::createSharedControls() {
+void MainWindow::createSharedControls() {
     Image1 = new Picture(canvas());
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, kCanvasWidth, kCanvasHeight);
@@ -97,7 +97,7 @@ void TForm1::createSharedControls() {
     usrtable = std::make_unique<TableDataset>();
 }
 
-void TForm1::createTree() {
+void MainWindow::createTree() {
     TreeView1 = new QTreeWidget(canvas());
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
@@ -120,7 +120,7 @@ void TForm1::createTree() {
     spSkinScrollBar2->hide();
 }
 
-void TForm1::createWebBrowser() {
+void MainWindow::createWebBrowser() {
     webBrowser = new WebView(canvas());
     webBrowser->setObjectName(QStringLiteral("webBrowser"));
     webBrowser->setGeometry(10, 10, 522, 300);
@@ -129,7 +129,7 @@ void TForm1::createWebBrowser() {
     globals().webBrowser = webBrowser;
 }
 
-void TForm1::startClassroomLink() {
+void MainWindow::startClassroomLink() {
     using namespace classroom;
     QString problem;
     classroom_ = std::make_unique<ClassroomLink>(ClassroomSettings::fromEnvironment(&problem));
@@ -158,35 +158,35 @@ void TForm1::startClassroomLink() {
     box->show();
 }
 
-void TForm1::stopClassroomLink() {
+void MainWindow::stopClassroomLink() {
     if (!classroom_) return;
     classroom::reportBye();
     classroom::setClassroomLink(nullptr);
     classroom_->Stop();
 }
 
-void TForm1::ChangeLang() {
+void MainWindow::ChangeLang() {
     // The course keyboard stays in force for the whole run.
     if (!CourseKeyboard::isInstalled()) CourseKeyboard::install();
 }
 
-void TForm1::setKeyDownHandler(std::function<bool(QKeyEvent*)> handler) {
+void MainWindow::setKeyDownHandler(std::function<bool(QKeyEvent*)> handler) {
     keyDownHandler_ = std::move(handler);
 }
 
-void TForm1::ExitMouseUp() {
+void MainWindow::ExitMouseUp() {
     if (ShowMsgWnd(exitQuestion(), QString(), 3) != 1) return;
     quitting_ = true;
     close();
 }
 
-void TForm1::quitNow(int exitCode) {
+void MainWindow::quitNow(int exitCode) {
     quitting_ = true;
     FormDestroy();
     QCoreApplication::exit(exitCode);
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (!quitting_ && ShowMsgWnd(exitQuestion(), QString(), 3) != 1) {
         event->ignore();
         return;
@@ -197,12 +197,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QCoreApplication::quit();
 }
 
-bool TForm1::isOwnWidget(QObject* object) const {
+bool MainWindow::isOwnWidget(QObject* object) const {
     auto* widget = qobject_cast<QWidget*>(object);
     return widget && widget->window() == this;
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && keyDownHandler_ && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         // Each key once: at the widget that has the focus (or a window without one).
@@ -221,7 +221,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return Stage::eventFilter(watched, event);
 }
 
-void TForm1::FormDestroy() {
+void MainWindow::FormDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
     if (LangTimer) LangTimer->stop();

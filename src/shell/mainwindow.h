@@ -27,12 +27,12 @@ class WebView;
 // The main window: the 800 x 600 canvas every screen draws on, with the
 // controls several screens share (background, exercise text, topic tree, web
 // page, tables, pop-up menu) and the orderly start and end of the program.
-class TForm1 : public Stage {
+class MainWindow : public Stage {
     Q_OBJECT
 
   public:
-    TForm1();
-    ~TForm1() override;
+    MainWindow();
+    ~MainWindow() override;
 
     // Prepares the shared controls and shows the start screen.
     void FormCreate();
@@ -83,7 +83,7 @@ class TForm1 : public Stage {
 };
 
 // The main window of the run.
-TForm1* mainWindow();
+MainWindow* mainWindow();
 
 // The question asked before the program ends.
 QString exitQuestion();

@@ -7,7 +7,7 @@ namespace {
 QPointer<ScreenObject> gCurrent;
 }
 
-ScreenObject::ScreenObject(TForm1* form) : form_(form) {}
+ScreenObject::ScreenObject(MainWindow* form) : form_(form) {}
 
 ScreenObject::~ScreenObject() {
     for (const QPointer<QWidget>& widget : widgets_)

@@ -7,7 +7,7 @@
 
 namespace tavolin {
 
-class TForm1;
+class MainWindow;
 
 // A screen of the course: builds its controls on the main window's canvas
 // and frees them when it is deleted. One screen is alive at a time.
@@ -15,7 +15,7 @@ class ScreenObject : public QObject {
     Q_OBJECT
 
   public:
-    explicit ScreenObject(TForm1* form);
+    explicit ScreenObject(MainWindow* form);
     ~ScreenObject() override;
 
     // Hides the screen's controls at once; the screen is deleted a moment later.
@@ -32,7 +32,7 @@ class ScreenObject : public QObject {
     void own(QWidget* widget) { widgets_.append(widget); }
     QWidget* canvas() const;
 
-    TForm1* form_;
+    MainWindow* form_;
 
   private:
     QList<QPointer<QWidget>> widgets_;

@@ -163,7 +163,7 @@ struct SeenResult {
     QPoint verdictAt;
 };
 
-SeenResult closeResultShownBy(TOKBottomDlg& dialog, const std::function<void()>& action) {
+SeenResult closeResultShownBy(ResultDialog& dialog, const std::function<void()>& action) {
     SeenResult seen;
     QTimer::singleShot(0, &dialog, [&] {
         seen.modal = QApplication::activeModalWidget() == &dialog;
@@ -179,7 +179,7 @@ SeenResult closeResultShownBy(TOKBottomDlg& dialog, const std::function<void()>&
 }
 
 TEST_F(CourseTaskHostTest, ShowsTheFilledDialogModallyUntilOkAndLeavesItEmpty) {
-    TOKBottomDlg dialog(stage.canvas());
+    ResultDialog dialog(stage.canvas());
     CourseTaskHost host(stage.canvas(), &panel, &dialog, [] { return false; });
     EXPECT_EQ(host.canvas(), stage.canvas());
     EXPECT_EQ(host.instructionPanel(), &panel);
@@ -203,7 +203,7 @@ TEST_F(CourseTaskHostTest, ShowsTheFilledDialogModallyUntilOkAndLeavesItEmpty) {
 }
 
 TEST_F(CourseTaskHostTest, AControlItemGetsTheControlVerdict) {
-    TOKBottomDlg dialog(stage.canvas());
+    ResultDialog dialog(stage.canvas());
     CourseTaskHost host(stage.canvas(), &panel, &dialog, [] { return true; });
     const SeenResult seen =
         closeResultShownBy(dialog, [&] { host.showResult(PaneText(), PaneText(), 5); });
@@ -223,8 +223,8 @@ TEST_F(CourseTaskHostTest, OnTheMainWindowItReadsControlFromTheExerciseRecord) {
     }
     QSqlDatabase::removeDatabase("hosttest");
 
-    TForm1 form;
-    TOKBottomDlg dialog(form.canvas());
+    MainWindow form;
+    ResultDialog dialog(form.canvas());
     form.RichEdit1 = new QTextEdit(form.canvas());
     CourseTaskHost closed(form);  // no exercise store yet: an exercise
     EXPECT_EQ(closed.canvas(), form.canvas());

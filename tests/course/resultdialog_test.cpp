@@ -14,7 +14,7 @@
 #include "platform/contentpaths.h"
 #include "platform/picturebutton.h"
 #include "platform/stage.h"
-#include "shell/soundplayer.h"
+#include "shell/soundplayerwindow.h"
 #include "support/soundfiles.h"
 #include "support/testfiles.h"
 
@@ -50,7 +50,7 @@ class ResultDialogTest : public ::testing::Test {
 };
 
 TEST_F(ResultDialogTest, StartsWithItsControlsInPlaceAndItsPanesDisabled) {
-    TOKBottomDlg dialog(stage.canvas());
+    ResultDialog dialog(stage.canvas());
     EXPECT_EQ(dialog.size(), QSize(338, 300));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Ваш Результат"));
     EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
@@ -69,7 +69,7 @@ TEST_F(ResultDialogTest, StartsWithItsControlsInPlaceAndItsPanesDisabled) {
 }
 
 TEST_F(ResultDialogTest, IsCentredOnTheCanvasAndOkClosesItAndClearsIt) {
-    TOKBottomDlg dialog(stage.canvas());
+    ResultDialog dialog(stage.canvas());
     QPoint shownAt;
     QString heldLook;
     bool modal = false;
@@ -102,7 +102,7 @@ TEST_F(ResultDialogTest, IsCentredOnTheCanvasAndOkClosesItAndClearsIt) {
 }
 
 TEST_F(ResultDialogTest, TheSummaryDialogMovesByItsDisabledPanesAndClosesOnOk) {
-    TOKBottomDlg dialog(stage.canvas());
+    ResultDialog dialog(stage.canvas());
     dialog.setPanesEnabled(false);
     dialog.showGradePicture(4);
     dialog.setVerdictText(QStringLiteral("Һайн"));
@@ -132,7 +132,7 @@ TEST_F(ResultDialogTest, TheSummaryDialogMovesByItsDisabledPanesAndClosesOnOk) {
 }
 
 TEST_F(ResultDialogTest, PressingOnTheOkButtonDoesNotDragTheDialog) {
-    TOKBottomDlg dialog(stage.canvas());
+    ResultDialog dialog(stage.canvas());
     dialog.showModeless();
     const QPoint before = dialog.pos();
     sendMouse(dialog.btn, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
@@ -144,7 +144,7 @@ TEST_F(ResultDialogTest, PressingOnTheOkButtonDoesNotDragTheDialog) {
 }
 
 TEST_F(ResultDialogTest, AGradePictureThatCannotBeReadLeavesNoOldGradeBehind) {
-    TOKBottomDlg dialog(stage.canvas());
+    ResultDialog dialog(stage.canvas());
     dialog.showGradePicture(4);
     ASSERT_FALSE(dialog.gradePicture->pixmap().isNull());
     dialog.showGradePicture(3);  // no 3.bmp in this folder
@@ -170,8 +170,8 @@ class ShowVerdictTest : public ResultDialogTest,
 TEST_P(ShowVerdictTest, PutsTheVerdictInPlaceAndPlaysItsSound) {
     const VerdictCase& c = GetParam();
     ASSERT_TRUE(testutil::writeTone(folder.path() + "/" + QString::fromUtf8(c.sound).mid(2), 0.3));
-    TOKBottomDlg dialog(stage.canvas());
-    TForm2 player(stage.canvas());
+    ResultDialog dialog(stage.canvas());
+    SoundPlayerWindow player(stage.canvas());
     ShowVerdict(c.grade, c.control, &dialog, &player, [&c](int, int) { return c.pick; });
 
     QLabel* label = dialog.StaticText1;
@@ -199,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VerdictCase{4, true, 5, "Зүб", 150, 21, 1, "./sound/ex/5/5.mp3"}));
 
 TEST_F(ResultDialogTest, AVerdictWhoseSoundIsMissingIsStillShown) {
-    TOKBottomDlg dialog(stage.canvas());
-    TForm2 player(stage.canvas());
+    ResultDialog dialog(stage.canvas());
+    SoundPlayerWindow player(stage.canvas());
     bool messageShown = false;
     QTimer poll;
     poll.setInterval(10);
@@ -220,7 +220,7 @@ TEST_F(ResultDialogTest, AVerdictWhoseSoundIsMissingIsStillShown) {
 }
 
 TEST_F(ResultDialogTest, ANewVerdictReplacesTheOldOneAndItsSize) {
-    TOKBottomDlg dialog(stage.canvas());
+    ResultDialog dialog(stage.canvas());
     ShowVerdict(3, true, &dialog, nullptr, [](int, int) { return 1; });
     ShowVerdict(4, false, &dialog, nullptr, [](int, int) { return 1; });
     EXPECT_EQ(dialog.StaticText1->text(), QStringLiteral("Бэрхэш!"));

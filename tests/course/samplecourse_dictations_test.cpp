@@ -14,8 +14,8 @@
 #include <functional>
 #include <ostream>
 
-#include "course/dictant.h"
 #include "course/dictationinput.h"
+#include "course/dictations.h"
 #include "course/dictationwriting.h"
 #include "platform/contentpaths.h"
 #include "platform/tabledataset.h"
@@ -94,11 +94,11 @@ class SampleCourseDictations : public ::testing::Test {
 
     // Plays every item of every sub-part's list as the tab does and hands
     // the tab, with the chosen dictation written into RichEdit1, to `write`.
-    void forEveryDictation(const std::function<void(dictant&)>& write) {
+    void forEveryDictation(const std::function<void(Dictations&)>& write) {
         for (int subPart = 1; subPart <= 4; ++subPart) {
             const std::optional<QStringList> items = readDictationList(subPart);
             ASSERT_TRUE(items.has_value()) << "no dictation list for sub-part " << subPart;
-            dictant tab(&form, subPart);
+            Dictations tab(&form, subPart);
             ASSERT_TRUE(tab.opened()) << "sub-part " << subPart;
             for (int index = 0; index < items->size(); ++index) {
                 SCOPED_TRACE(QStringLiteral("sub-part %1, list item \"%2\"")
@@ -114,12 +114,12 @@ class SampleCourseDictations : public ::testing::Test {
         }
     }
 
-    DictationPupil pupil(dictant& tab) { return DictationPupil(form.RichEdit1, tab.input()); }
+    DictationPupil pupil(Dictations& tab) { return DictationPupil(form.RichEdit1, tab.input()); }
 
     // Letters into the gaps (right or wrong ones) and, when `withMarks`,
     // the missing punctuation marks, each at its place in the text as it
     // stands by then. Every key the input refuses is a failure.
-    void writeSteps(dictant& tab, bool rightLetters, bool withMarks) {
+    void writeSteps(Dictations& tab, bool rightLetters, bool withMarks) {
         const WritingPlan plan = testutil::planWriting(tab.record().star, tab.record().answer);
         ASSERT_TRUE(plan.mismatch.isEmpty()) << plan.mismatch.toStdString();
         DictationPupil writer = pupil(tab);
@@ -145,7 +145,7 @@ class SampleCourseDictations : public ::testing::Test {
     }
 
     // Drags the mouse over every word or sentence the record lists.
-    void markExpectedItems(dictant& tab) {
+    void markExpectedItems(Dictations& tab) {
         DictationPupil writer = pupil(tab);
         const QString text = writer.text();
         for (const QString& item : testutil::itemsToMark(tab.record().answer2)) {
@@ -170,7 +170,7 @@ class SampleCourseDictations : public ::testing::Test {
         }
     }
 
-    void writeRight(dictant& tab) {
+    void writeRight(Dictations& tab) {
         const DictationRecord& record = tab.record();
         if (freeWriting(record.type)) {
             pupil(tab).type(record.answer);
@@ -182,13 +182,13 @@ class SampleCourseDictations : public ::testing::Test {
             markExpectedItems(tab);
     }
 
-    TForm1 form;
+    MainWindow form;
 };
 
 TEST_F(SampleCourseDictations, EveryStoredDictationIsOnItsListAndEveryKindIsThere) {
     QSet<QString> listed;
     QSet<int> kinds;
-    forEveryDictation([&](dictant& tab) {
+    forEveryDictation([&](Dictations& tab) {
         listed << QStringLiteral("%1/%2").arg(tab.record().theme).arg(tab.record().sound);
         kinds << tab.record().type;
     });
@@ -205,7 +205,7 @@ TEST_F(SampleCourseDictations, EveryStoredDictationIsOnItsListAndEveryKindIsTher
 }
 
 TEST_F(SampleCourseDictations, EveryDictationWrittenRightIsGradedFive) {
-    forEveryDictation([&](dictant& tab) {
+    forEveryDictation([&](Dictations& tab) {
         writeRight(tab);
         const DictationOutcome outcome = tab.Check();
         EXPECT_EQ(outcome.errors, 0);
@@ -219,7 +219,7 @@ TEST_F(SampleCourseDictations, EveryDictationWrittenRightIsGradedFive) {
 }
 
 TEST_F(SampleCourseDictations, EveryDictationWrittenWronglyIsGradedBelowFive) {
-    forEveryDictation([&](dictant& tab) {
+    forEveryDictation([&](Dictations& tab) {
         const DictationRecord& record = tab.record();
         if (record.type == 6) return;  // cannot be written wrongly; its own test follows
         // Every word (free writing) or every gap wrong, no punctuation mark
@@ -244,7 +244,7 @@ TEST_F(SampleCourseDictations, EveryDictationWrittenWronglyIsGradedBelowFive) {
 // pupil marks stays marked through the check, and no grade is shown.
 TEST_F(SampleCourseDictations, TheReadOnlyDictationKeepsItsTextAndTheMarks) {
     bool seen = false;
-    forEveryDictation([&](dictant& tab) {
+    forEveryDictation([&](Dictations& tab) {
         if (tab.record().type != 6) return;
         seen = true;
         DictationPupil writer = pupil(tab);

@@ -230,7 +230,7 @@ TEST(CourseE2E, ControlTestOfFiveFourFourSumsUpToFour) {
     const QJsonArray first = run.dump("first.json");
     EXPECT_EQ(ScriptedRun::find(first, "ControlTab")["picture"].toString(),
               "./images/1part/grammar/ctrl_header1_1.bmp");
-    EXPECT_EQ(ScriptedRun::find(first, "Task12Editor")["text"].toString(),
+    EXPECT_EQ(ScriptedRun::find(first, "GapTextEditor")["text"].toString(),
               QString::fromUtf8("*ара, *дэр, *үн, з*өлэн, *айн."));
 
     // Control items are judged only right ("Зүб", grades 4 and 5) or wrong.

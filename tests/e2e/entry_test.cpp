@@ -96,7 +96,7 @@ TEST(EntryE2E, InformationSetThreeShowsTenItems) {
         << run.errorOutput().toStdString();
     int items = 0;
     for (const QJsonValue& w : run.dump("info.json")) {
-        if (w["class"].toString() == "tavolin::Timage2") ++items;
+        if (w["class"].toString() == "tavolin::InfoItemPicture") ++items;
     }
     EXPECT_EQ(items, 10);
     EXPECT_EQ(ScriptedRun::find(run.dump("info.json"), "Item10")["y"].toInt(), 494);

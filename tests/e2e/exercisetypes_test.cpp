@@ -184,7 +184,7 @@ QString clickCell(const QJsonObject& grid, int row, int column) {
 // cell and comes back to the first (current when the grid opens).
 Solver fillTable(const QList<QStringList>& rows) {
     return [rows](const QJsonArray& layout) {
-        const QJsonObject grid = ScriptedRun::find(layout, "Task13Grid");
+        const QJsonObject grid = ScriptedRun::find(layout, "TableGrid");
         QString script;
         for (int r = 1; r <= rows.size(); ++r) {
             for (int c : r == 1 ? QList<int>{2, 1} : QList<int>{1, 2}) {

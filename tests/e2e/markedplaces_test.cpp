@@ -87,7 +87,7 @@ TEST(MarkedPlacesE2E, ChoiceSolvedRightIsStoredAsFiveAndWrongAsTwo) {
         script += QStringLiteral("dump chosen.json\n") + checkAndClose();
         ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
 
-        const QJsonObject summary = ScriptedRun::find(run.dump("chosen.json"), "Task23Summary");
+        const QJsonObject summary = ScriptedRun::find(run.dump("chosen.json"), "ChoiceSummary");
         const QString expectedSummary =
             solution.grade == 5
                 ? QString::fromUtf8("Түрүүшын үе дээрэ: 1, 4\nХоёрдохи үе дээрэ: 2, 3")

@@ -56,7 +56,7 @@ TEST(ShellE2E, CloseCommandAnsweredNoThenYes) {
 
     // "No": the question is gone and the program still runs.
     const QJsonArray kept = run.dump("kept.json");
-    EXPECT_TRUE(ScriptedRun::find(kept, "TForm3").isEmpty());
+    EXPECT_TRUE(ScriptedRun::find(kept, "MessageWindow").isEmpty());
     EXPECT_FALSE(ScriptedRun::find(kept, "Form1").isEmpty());
     // "Yes": the program ended before the script's last line.
     EXPECT_FALSE(QFileInfo::exists(run.file("after-yes.png")));
@@ -70,7 +70,7 @@ TEST(ShellE2E, ExitPictureAsksOnceAndEnds) {
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
     int questions = 0;
     for (const QJsonValue& w : run.dump("asked.json")) {
-        if (w["name"].toString() == "TForm3") ++questions;
+        if (w["name"].toString() == "MessageWindow") ++questions;
     }
     EXPECT_EQ(questions, 1);
     EXPECT_FALSE(QFileInfo::exists(run.file("after.png")));

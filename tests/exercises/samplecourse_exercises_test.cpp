@@ -11,10 +11,10 @@
 #include "exercises/fakehost.h"
 #include "exercises/instructionpanel.h"
 #include "exercises/samplestore.h"
-#include "exercises/selectiontext.h"
-#include "exercises/tabletask.h"
-#include "exercises/task13.h"
-#include "exercises/task24.h"
+#include "exercises/selection/selectiontask.h"
+#include "exercises/selection/selectiontext.h"
+#include "exercises/table/tableexercise.h"
+#include "exercises/table/tabletask.h"
 #include "platform/tabledataset.h"
 
 using namespace tavolin;
@@ -30,19 +30,20 @@ using SampleCourseExercises = SampleCourseTest;
 TEST_F(SampleCourseExercises, EveryTableIsSolvedByItsKey) {
     const QList<ExerciseRecord> records = recordsOfType(3);
     ASSERT_GE(records.size(), 2);
-    TTask13 task(host_);
+    TableTask task(host_);
     for (const ExerciseRecord& record : records) {
         SCOPED_TRACE(describe(record).toStdString());
         EXPECT_TRUE(record.unreadable.isEmpty());
         task.Build(record);
-        const TableTask table(record.Vars);
+        const TableExercise table(record.Vars);
         ASSERT_GT(table.rowCount(), 0);
         ASSERT_GT(table.columnCount(), 0);
         EXPECT_EQ(record.Score, table.rowCount() * table.columnCount());
         for (int r = 1; r <= table.rowCount(); ++r) {
             for (int j = 1; j <= table.columnCount(); ++j) {
                 QString entry;
-                ASSERT_TRUE(TableTask::keyEntry(record.Answear, table.entryNumber(r, j), &entry));
+                ASSERT_TRUE(
+                    TableExercise::keyEntry(record.Answear, table.entryNumber(r, j), &entry));
                 task.grid()->setItem(r, j, new QTableWidgetItem(entry));
             }
         }
@@ -55,7 +56,7 @@ TEST_F(SampleCourseExercises, EveryTableIsSolvedByItsKey) {
 TEST_F(SampleCourseExercises, EverySelectionIsSolvedByItsKey) {
     const QList<ExerciseRecord> records = recordsOfType(6);
     ASSERT_GE(records.size(), 2);
-    TTask24 task(host_);
+    SelectionTask task(host_);
     for (const ExerciseRecord& record : records) {
         SCOPED_TRACE(describe(record).toStdString());
         EXPECT_TRUE(record.unreadable.isEmpty());

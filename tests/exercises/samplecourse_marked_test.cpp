@@ -8,13 +8,13 @@
 #include <QFileInfo>
 #include <QRadioButton>
 
+#include "exercises/choice/choicetask.h"
 #include "exercises/exerciserecord.h"
 #include "exercises/fakehost.h"
-#include "exercises/featureplaces.h"
+#include "exercises/features/featureplaces.h"
+#include "exercises/features/featurestask.h"
 #include "exercises/markedplaces.h"
 #include "exercises/samplestore.h"
-#include "exercises/task23.h"
-#include "exercises/task41.h"
 
 using namespace tavolin;
 using namespace tavolin::testutil;
@@ -28,7 +28,7 @@ using SampleCourseMarkedPlaces = SampleCourseTest;
 TEST_F(SampleCourseMarkedPlaces, EveryChoiceIsSolvedByItsKey) {
     const QList<ExerciseRecord> records = recordsOfType(5);
     ASSERT_GE(records.size(), 2);
-    TTask23 task(host_);
+    ChoiceTask task(host_);
     for (const ExerciseRecord& record : records) {
         SCOPED_TRACE(describe(record).toStdString());
         EXPECT_TRUE(record.unreadable.isEmpty());
@@ -56,7 +56,7 @@ TEST_F(SampleCourseMarkedPlaces, EveryChoiceIsSolvedByItsKey) {
 TEST_F(SampleCourseMarkedPlaces, EveryFeaturesExerciseIsSolvedByItsKey) {
     const QList<ExerciseRecord> records = recordsOfType(16);
     ASSERT_GE(records.size(), 2);
-    TTask41 task(host_);
+    FeaturesTask task(host_);
     for (const ExerciseRecord& record : records) {
         SCOPED_TRACE(describe(record).toStdString());
         EXPECT_TRUE(record.unreadable.isEmpty());

@@ -6,15 +6,15 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include "exercises/classifiedselection.h"
+#include "exercises/classified/classifiedselection.h"
+#include "exercises/classified/classifiedtask.h"
 #include "exercises/comparison.h"
 #include "exercises/exerciserecord.h"
 #include "exercises/fakehost.h"
-#include "exercises/pairselection.h"
+#include "exercises/pairs/pairselection.h"
+#include "exercises/pairs/pairstask.h"
 #include "exercises/samplestore.h"
-#include "exercises/selectiontext.h"
-#include "exercises/task26.h"
-#include "exercises/task27.h"
+#include "exercises/selection/selectiontext.h"
 #include "platform/tabledataset.h"
 
 using namespace tavolin;
@@ -45,7 +45,7 @@ using SampleCourseSelections = SampleCourseTest;
 TEST_F(SampleCourseSelections, EveryClassificationIsSolvedByItsKey) {
     const QList<ExerciseRecord> records = recordsOfType(8);
     ASSERT_GE(records.size(), 2);
-    TTask26 task(host_);
+    ClassifiedTask task(host_);
     for (const ExerciseRecord& record : records) {
         SCOPED_TRACE(describe(record).toStdString());
         EXPECT_TRUE(record.unreadable.isEmpty());
@@ -77,7 +77,7 @@ TEST_F(SampleCourseSelections, EveryClassificationIsSolvedByItsKey) {
 TEST_F(SampleCourseSelections, EveryPairingIsSolvedByItsKey) {
     const QList<ExerciseRecord> records = recordsOfType(12);
     ASSERT_GE(records.size(), 2);
-    TTask27 task(host_);
+    PairsTask task(host_);
     for (const ExerciseRecord& record : records) {
         SCOPED_TRACE(describe(record).toStdString());
         EXPECT_TRUE(record.unreadable.isEmpty());

@@ -10,10 +10,10 @@
 
 #include "exercises/exerciserecord.h"
 #include "exercises/fakehost.h"
-#include "exercises/matching.h"
+#include "exercises/matching/matching.h"
+#include "exercises/matching/matchingtask.h"
 #include "exercises/samplestore.h"
-#include "exercises/task22.h"
-#include "exercises/task31.h"
+#include "exercises/ticklist/ticklisttask.h"
 #include "platform/tabledataset.h"
 
 using namespace tavolin;
@@ -29,7 +29,7 @@ using SampleCourseTickAndMatch = SampleCourseTest;
 TEST_F(SampleCourseTickAndMatch, EveryTickListIsSolvedByItsKey) {
     const QList<ExerciseRecord> records = recordsOfType(9);
     ASSERT_GE(records.size(), 2);
-    ttask31 task(host_);
+    TickListTask task(host_);
     for (const ExerciseRecord& record : records) {
         SCOPED_TRACE(describe(record).toStdString());
         EXPECT_TRUE(record.unreadable.isEmpty());
@@ -53,7 +53,7 @@ TEST_F(SampleCourseTickAndMatch, EveryTickListIsSolvedByItsKey) {
 TEST_F(SampleCourseTickAndMatch, EveryMatchingIsSolvedByItsKey) {
     const QList<ExerciseRecord> records = recordsOfType(4);
     ASSERT_GE(records.size(), 2);
-    TTask22 task(host_);
+    MatchingTask task(host_);
     for (const ExerciseRecord& record : records) {
         SCOPED_TRACE(describe(record).toStdString());
         EXPECT_TRUE(record.unreadable.isEmpty());

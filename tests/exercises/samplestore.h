@@ -12,7 +12,7 @@
 
 #include "exercises/exerciserecord.h"
 #include "exercises/fakehost.h"
-#include "exercises/selectiontext.h"
+#include "exercises/selection/selectiontext.h"
 #include "platform/tabledataset.h"
 
 namespace tavolin::testutil {

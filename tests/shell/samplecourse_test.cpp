@@ -12,15 +12,15 @@
 #include "platform/helpviewer.h"
 #include "platform/picturebutton.h"
 #include "platform/pictures.h"
-#include "shell/authorization.h"
 #include "shell/globals.h"
 #include "shell/hoverpictures.h"
-#include "shell/info.h"
-#include "shell/intro.h"
+#include "shell/infoscreen.h"
+#include "shell/introscreen.h"
 #include "shell/mainwindow.h"
-#include "shell/msgwnd.h"
-#include "shell/soundplayer.h"
-#include "shell/startpage2.h"
+#include "shell/messagewindow.h"
+#include "shell/sectionchooser.h"
+#include "shell/signinscreen.h"
+#include "shell/soundplayerwindow.h"
 
 using namespace tavolin;
 
@@ -53,9 +53,9 @@ class SampleCourseFiles : public ::testing::Test {
         EXPECT_TRUE(chm.read(help.page).has_value()) << address.toStdString();
     }
 
-    TForm1 form;
-    TForm2 player{form.canvas()};
-    TForm3 messages{form.canvas()};
+    MainWindow form;
+    SoundPlayerWindow player{form.canvas()};
+    MessageWindow messages{form.canvas()};
 };
 
 }  // namespace
@@ -74,15 +74,16 @@ TEST_F(SampleCourseFiles, MessageWindowAndPlayer) {
 
 TEST_F(SampleCourseFiles, IntroScreen) {
     for (int tag = 1; tag <= 4; ++tag)
-        loadPicture(ExtImage::hoverPicture(tag));
+        loadPicture(IntroAreaPicture::hoverPicture(tag));
     pressButtons();
-    expectHelpPage(Tintro::helpAddress());
+    expectHelpPage(IntroScreen::helpAddress());
     EXPECT_TRUE(picturesNotLoaded().isEmpty()) << picturesNotLoaded().join(", ").toStdString();
 }
 
 TEST_F(SampleCourseFiles, SignInScreenInBothModes) {
-    switchScreen(Tauth::create(&form));
-    ASSERT_NE(qobject_cast<Tauth*>(currentScreen()), nullptr) << "the sample register did not open";
+    switchScreen(SignInScreen::create(&form));
+    ASSERT_NE(qobject_cast<SignInScreen*>(currentScreen()), nullptr)
+        << "the sample register did not open";
     pressButtons();
     QTest::mouseClick(form.canvas()->findChild<PictureButton*>("Register"), Qt::LeftButton, {},
                       QPoint(1, 1));
@@ -91,31 +92,32 @@ TEST_F(SampleCourseFiles, SignInScreenInBothModes) {
 }
 
 TEST_F(SampleCourseFiles, SectionChooserWithEveryPart) {
-    auto* chooser = new Coordinator(&form);
+    auto* chooser = new SectionChooser(&form);
     switchScreen(chooser);
     for (int tag = 1; tag <= 12; ++tag) {
         loadPicture(chooser->pictureOf(tag, true));
         loadPicture(chooser->pictureOf(tag, false));
     }
     for (int part = 1; part <= 3; ++part) {
-        QTest::mouseClick(form.canvas()->findChild<blinkimage*>(QStringLiteral("Part%1").arg(part)),
-                          Qt::LeftButton, {}, QPoint(1, 1));
+        QTest::mouseClick(
+            form.canvas()->findChild<ChooserPicture*>(QStringLiteral("Part%1").arg(part)),
+            Qt::LeftButton, {}, QPoint(1, 1));
     }
-    expectHelpPage(Coordinator::helpAddress());
+    expectHelpPage(SectionChooser::helpAddress());
     EXPECT_TRUE(picturesNotLoaded().isEmpty()) << picturesNotLoaded().join(", ").toStdString();
 }
 
 TEST_F(SampleCourseFiles, InformationPagesOfEverySet) {
     for (int set = 1; set <= 3; ++set) {
-        switchScreen(new Tinfo(&form, set));
+        switchScreen(new InfoScreen(&form, set));
         pressButtons();
-        for (int item = 1; item <= Tinfo::layoutOf(set).items; ++item) {
+        for (int item = 1; item <= InfoScreen::layoutOf(set).items; ++item) {
             for (int look = 0; look <= 2; ++look)
-                loadPicture(Timage2::picture(look, set, item));
-            const QString page = Tinfo::pageAddress(globals().programFolder, set, item);
+                loadPicture(InfoItemPicture::picture(look, set, item));
+            const QString page = InfoScreen::pageAddress(globals().programFolder, set, item);
             EXPECT_FALSE(contentFile(QUrl(page).toLocalFile()).isEmpty()) << page.toStdString();
         }
-        expectHelpPage(Tinfo::helpAddress(set));
+        expectHelpPage(InfoScreen::helpAddress(set));
     }
     EXPECT_TRUE(picturesNotLoaded().isEmpty()) << picturesNotLoaded().join(", ").toStdString();
 }

@@ -9,10 +9,10 @@
 #include "platform/contentpaths.h"
 #include "shell/globals.h"
 #include "shell/hoverpictures.h"
-#include "shell/info.h"
-#include "shell/intro.h"
+#include "shell/infoscreen.h"
+#include "shell/introscreen.h"
 #include "shell/mainwindow.h"
-#include "shell/startpage2.h"
+#include "shell/sectionchooser.h"
 #include "support/testfiles.h"
 
 using namespace tavolin;
@@ -55,7 +55,7 @@ class ScreensTest : public ::testing::Test {
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, 2)); }
 
     testutil::TempFolder folder;
-    TForm1 form;
+    MainWindow form;
 };
 
 }  // namespace
@@ -67,15 +67,15 @@ TEST(InfoLayout, ItemsFollowTheSetSpacing) {
     const Case cases[] = {{1, 1, 118}, {1, 6, 383}, {2, 1, 140}, {2, 6, 390},
                           {3, 1, 93},  {3, 9, 445}, {3, 10, 494}};
     for (const Case& c : cases)
-        EXPECT_EQ(Tinfo::itemTop(c.set, c.item), c.top) << c.set << "/" << c.item;
-    EXPECT_EQ(Tinfo::layoutOf(3).items, 10);
-    EXPECT_EQ(Tinfo::pageAddress("/school/tavolin", 3, 10),
+        EXPECT_EQ(InfoScreen::itemTop(c.set, c.item), c.top) << c.set << "/" << c.item;
+    EXPECT_EQ(InfoScreen::layoutOf(3).items, 10);
+    EXPECT_EQ(InfoScreen::pageAddress("/school/tavolin", 3, 10),
               "file:///school/tavolin/data/inf/3/10/index.html");
-    EXPECT_EQ(Tinfo::helpAddress(2), "./help.chm::/guide/poz2.html");
+    EXPECT_EQ(InfoScreen::helpAddress(2), "./help.chm::/guide/poz2.html");
 }
 
 TEST_F(ScreensTest, IntroAreaShowsItsHoverPictureWhileThePointerIsOverIt) {
-    auto* area = widget<ExtImage>("Area3");
+    auto* area = widget<IntroAreaPicture>("Area3");
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->pictureFile(), "./images/first/item0_3.bmp");
     QTest::mouseMove(form.windowHandle(), area->mapTo(&form, QPoint(100, 100)));
@@ -90,17 +90,17 @@ TEST_F(ScreensTest, IntroAreasLeadToTheirScreens) {
         int infoSet;  // 0: the sign-in (or the chooser when the register is missing)
     };
     for (const Case& c : {Case{1, 2}, Case{2, 1}, Case{3, 3}}) {
-        ScreenObject* next = Tintro::nextScreen(&form, c.area);
-        auto* info = qobject_cast<Tinfo*>(next);
+        ScreenObject* next = IntroScreen::nextScreen(&form, c.area);
+        auto* info = qobject_cast<InfoScreen*>(next);
         ASSERT_NE(info, nullptr) << c.area;
-        EXPECT_EQ(form.canvas()->findChildren<Timage2*>().size(), c.infoSet == 3 ? 10 : 6);
+        EXPECT_EQ(form.canvas()->findChildren<InfoItemPicture*>().size(), c.infoSet == 3 ? 10 : 6);
         delete next;
     }
 }
 
 TEST_F(ScreensTest, InfoItemsTakeTheChosenLook) {
-    Tinfo info(&form, 3);
-    auto items = form.canvas()->findChildren<Timage2*>();
+    InfoScreen info(&form, 3);
+    auto items = form.canvas()->findChildren<InfoItemPicture*>();
     ASSERT_EQ(items.size(), 10);
     EXPECT_EQ(items[9]->y(), 494);
     info.chooseItem(2);
@@ -108,7 +108,7 @@ TEST_F(ScreensTest, InfoItemsTakeTheChosenLook) {
     EXPECT_EQ(items[1]->pictureFile(), "./images/info/btn0_3_2.bmp");
     EXPECT_EQ(items[1]->tag(), 2);
     EXPECT_EQ(items[3]->pictureFile(), "./images/info/btn2_3_4.bmp");
-    EXPECT_EQ(items[3]->tag(), Timage2::kChosenTag);
+    EXPECT_EQ(items[3]->tag(), InfoItemPicture::kChosenTag);
     // Hovering the chosen item keeps the chosen look.
     QTest::mouseMove(form.windowHandle(), items[3]->mapTo(&form, QPoint(5, 5)));
     EXPECT_EQ(items[3]->pictureFile(), "./images/info/btn2_3_4.bmp");
@@ -118,13 +118,13 @@ TEST_F(ScreensTest, InfoItemsTakeTheChosenLook) {
 }
 
 TEST_F(ScreensTest, ChooserShowsSubPartsOfTheChosenPart) {
-    Coordinator chooser(&form);
-    auto* sub4 = widget<blinkimage>("SubPart4");
-    auto* part1 = widget<blinkimage>("Part1");
+    SectionChooser chooser(&form);
+    auto* sub4 = widget<ChooserPicture>("SubPart4");
+    auto* part1 = widget<ChooserPicture>("Part1");
     ASSERT_TRUE(sub4 && part1);
 
     // Before a part is chosen the sub-parts are inert.
-    click(widget<blinkimage>("SubPart1"));
+    click(widget<ChooserPicture>("SubPart1"));
     EXPECT_EQ(chooser.selectedPart(), 0);
     EXPECT_EQ(sub4->tag(), -1);
 
@@ -134,7 +134,7 @@ TEST_F(ScreensTest, ChooserShowsSubPartsOfTheChosenPart) {
     EXPECT_EQ(part1->pictureFile(), ".\\images\\1part\\buttons\\1_1.bmp");
     EXPECT_EQ(sub4->tag(), 8);
 
-    click(widget<blinkimage>("Part3"));
+    click(widget<ChooserPicture>("Part3"));
     EXPECT_TRUE(sub4->isHidden());
     EXPECT_EQ(part1->tag(), 1);
     EXPECT_EQ(part1->pictureFile(), ".\\images\\1part\\buttons\\1_2.bmp");
@@ -144,5 +144,5 @@ TEST_F(ScreensTest, ChooserShowsSubPartsOfTheChosenPart) {
     EXPECT_EQ(chooser.selectedPart(), 1);
     click(part1);  // the chosen part again: nothing changes
     EXPECT_EQ(part1->pictureFile(), ".\\images\\1part\\buttons\\1_1.bmp");
-    EXPECT_EQ(widget<blinkimage>("Part3")->tag(), 3);
+    EXPECT_EQ(widget<ChooserPicture>("Part3")->tag(), 3);
 }

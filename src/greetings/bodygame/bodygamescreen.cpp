@@ -7,7 +7,7 @@
 #include "platform/pictures.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
-#include "shell/msgwnd.h"
+#include "shell/messagewindow.h"
 
 namespace tavolin {
 namespace {
@@ -61,7 +61,7 @@ const QString kHomeHint = QStringLiteral("Тус нааданһаа гараха
 
 }  // namespace
 
-BodyGameScreen::BodyGameScreen(TForm1* form, GameFrame* frame, RandomSource random)
+BodyGameScreen::BodyGameScreen(MainWindow* form, GameFrame* frame, RandomSource random)
     : WordGameScreen(form, frame, bodySetup(), std::move(random)) {
     globals().gameMode = 5;
     build();

@@ -19,7 +19,7 @@ class BodyGameScreen : public WordGameScreen {
   public:
     static constexpr const char* kFolder = "./images/games/body/";
 
-    BodyGameScreen(TForm1* form, GameFrame* frame, RandomSource random = systemRandom());
+    BodyGameScreen(MainWindow* form, GameFrame* frame, RandomSource random = systemRandom());
 
     void Check();
     // True when the pupil leaves the game for the menu.

@@ -10,7 +10,7 @@
 #include "platform/pictures.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
-#include "shell/msgwnd.h"
+#include "shell/messagewindow.h"
 
 namespace tavolin {
 namespace {
@@ -42,7 +42,7 @@ const QString kHomeHint = QStringLiteral("Тус нааданһаа гараха
 
 }  // namespace
 
-ClothesGameScreen::ClothesGameScreen(TForm1* form, GameFrame* frame, RandomSource random)
+ClothesGameScreen::ClothesGameScreen(MainWindow* form, GameFrame* frame, RandomSource random)
     : WordGameScreen(form, frame, clothesSetup(), std::move(random)) {
     globals().gameMode = 3;
     markNewRow_ = false;

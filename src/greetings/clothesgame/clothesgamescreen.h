@@ -16,7 +16,7 @@ class ClothesGameScreen : public WordGameScreen {
   public:
     static constexpr const char* kFolder = "./images/games/o/";
 
-    ClothesGameScreen(TForm1* form, GameFrame* frame, RandomSource random = systemRandom());
+    ClothesGameScreen(MainWindow* form, GameFrame* frame, RandomSource random = systemRandom());
 
     void Check();
     // True when the pupil leaves the game for the menu.

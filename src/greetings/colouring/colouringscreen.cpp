@@ -13,7 +13,7 @@
 #include "platform/contentpaths.h"
 #include "platform/pictures.h"
 #include "shell/mainwindow.h"
-#include "shell/msgwnd.h"
+#include "shell/messagewindow.h"
 
 namespace tavolin {
 namespace {
@@ -102,7 +102,7 @@ void ColouringSurface::fillAt(QMouseEvent* event) {
 
 // ---------------------------------------------------------------- screen
 
-ColouringScreen::ColouringScreen(TForm1* form, GameFrame* frame)
+ColouringScreen::ColouringScreen(MainWindow* form, GameFrame* frame)
     : ScreenObject(form), frame_(frame), pictures_(loadOutline) {
     if (form_->Image1) form_->Image1->hide();
     playGameSound(introSound(1));

@@ -60,7 +60,7 @@ class ColouringScreen : public ScreenObject {
   public:
     static constexpr const char* kFolder = "./images/games/p1/";
 
-    ColouringScreen(TForm1* form, GameFrame* frame);
+    ColouringScreen(MainWindow* form, GameFrame* frame);
     ~ColouringScreen() override;
 
     void chooseColour(int number);

@@ -1,17 +1,17 @@
 #include "greetings/games/gamesound.h"
 
 #include "platform/contentpaths.h"
-#include "shell/soundplayer.h"
+#include "shell/soundplayerwindow.h"
 
 namespace tavolin {
 
 void playGameSound(const QString& coursePath) {
-    if (TForm2* window = soundPlayerWindow(); window && window->SoundPlayer)
+    if (SoundPlayerWindow* window = soundPlayerWindow(); window && window->SoundPlayer)
         window->SoundPlayer->PlayFile(coursePath);
 }
 
 void stopGameSound() {
-    if (TForm2* window = soundPlayerWindow(); window && window->SoundPlayer)
+    if (SoundPlayerWindow* window = soundPlayerWindow(); window && window->SoundPlayer)
         window->SoundPlayer->device().stop();
 }
 

@@ -13,7 +13,7 @@
 #include "platform/pictures.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
-#include "shell/msgwnd.h"
+#include "shell/messagewindow.h"
 
 namespace tavolin {
 namespace {
@@ -51,7 +51,7 @@ QLabel* plainLabel(QWidget* parent, int points, bool bold, const QColor& colour)
 
 }  // namespace
 
-WordGameScreen::WordGameScreen(TForm1* form, GameFrame* frame, WordGameSetup setup,
+WordGameScreen::WordGameScreen(MainWindow* form, GameFrame* frame, WordGameSetup setup,
                                RandomSource random)
     : ScreenObject(form),
       frame_(frame),

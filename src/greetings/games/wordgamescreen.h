@@ -37,7 +37,7 @@ class WordGameScreen : public ScreenObject {
     Q_OBJECT
 
   public:
-    WordGameScreen(TForm1* form, GameFrame* frame, WordGameSetup setup, RandomSource random);
+    WordGameScreen(MainWindow* form, GameFrame* frame, WordGameSetup setup, RandomSource random);
     ~WordGameScreen() override;
 
     bool learning() const { return learning_; }

@@ -88,7 +88,7 @@ class BodyGameTest : public ::testing::Test {
     }
 
     testutil::TempFolder folder;
-    TForm1 form;
+    MainWindow form;
     testutil::FakeFrame frame;
     BodyGameScreen* game = nullptr;
 };

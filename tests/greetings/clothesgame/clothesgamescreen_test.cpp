@@ -73,7 +73,7 @@ class ClothesGameTest : public ::testing::Test {
     }
 
     testutil::TempFolder folder;
-    TForm1 form;
+    MainWindow form;
     testutil::FakeFrame frame;
     ClothesGameScreen* game = nullptr;
 };

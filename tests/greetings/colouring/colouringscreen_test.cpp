@@ -60,7 +60,7 @@ class ColouringScreenTest : public ::testing::Test {
     }
 
     testutil::TempFolder folder;
-    TForm1 form;
+    MainWindow form;
     ColouringScreen* game = nullptr;
 };
 
