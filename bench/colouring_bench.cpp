@@ -44,7 +44,8 @@ QList<Region> regions(const QImage& picture) {
             found.append({QPoint(x, y), floodFill(marks, QPoint(x, y), qRgb(0, 0, 1))});
         }
     }
-    std::sort(found.begin(), found.end(), [](const Region& a, const Region& b) { return a.size > b.size; });
+    std::sort(found.begin(), found.end(),
+              [](const Region& a, const Region& b) { return a.size > b.size; });
     return found;
 }
 
@@ -89,7 +90,8 @@ void DragAcross20Regions(benchmark::State& state) {
         game->chooseColour(colour = colour % 17 + 2);
         for (int i = 0; i < 20; ++i) {
             const QPointF at(all[i].seed + ColouringSurface::kArea.topLeft());
-            QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
             QApplication::sendEvent(surface, &move);
             surface->repaint(ColouringSurface::kArea);
         }

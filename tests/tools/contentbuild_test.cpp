@@ -794,9 +794,6 @@ TEST(HelpBookRead, AFileThatIsNoHelpFileIsNotRead) {
     EXPECT_FALSE(HelpBook::readObject(folder.path() + "/none.chm", "/index.html", nullptr));
 }
 
-}  // namespace
-}  // namespace tavolin::contentbuild
-
 // The colouring game's outlines: pure black lines on white, so that a fill
 // stops at every line, with enough closed regions to colour.
 TEST_F(SampleCourse, SeasonOutlinesAreClosedBlackRegionsOnWhite) {
@@ -808,7 +805,8 @@ TEST_F(SampleCourse, SeasonOutlinesAreClosedBlackRegionsOnWhite) {
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 const QRgb p = image.pixel(x, y) & 0xffffff;
-                ASSERT_TRUE(p == 0 || p == 0xffffff) << path.toStdString() << " at " << x << "," << y;
+                ASSERT_TRUE(p == 0 || p == 0xffffff)
+                    << path.toStdString() << " at " << x << "," << y;
                 black += p == 0;
             }
         }
@@ -846,10 +844,22 @@ TEST_F(SampleCourse, PartPicturesMatchTheirStageDrawing) {
         QPoint at;
     };
     const Part parts[] = {
-        {"images/games/body/t1_1.bmp", "images/games/body/t1.bmp", "images/games/body/start_0.bmp", {130, 160}},
-        {"images/games/body/t4_1.bmp", "images/games/body/t4.bmp", "images/games/body/start_0.bmp", {155, 285}},
-        {"images/games/o/2_11.bmp", "images/games/o/2_11_1.bmp", "images/games/o/start_2.bmp", {365, 445}},
-        {"images/games/o/3_13.bmp", "images/games/o/3_13_1.bmp", "images/games/o/start_3.bmp", {330, 275}},
+        {"images/games/body/t1_1.bmp",
+         "images/games/body/t1.bmp",
+         "images/games/body/start_0.bmp",
+         {130, 160}},
+        {"images/games/body/t4_1.bmp",
+         "images/games/body/t4.bmp",
+         "images/games/body/start_0.bmp",
+         {155, 285}},
+        {"images/games/o/2_11.bmp",
+         "images/games/o/2_11_1.bmp",
+         "images/games/o/start_2.bmp",
+         {365, 445}},
+        {"images/games/o/3_13.bmp",
+         "images/games/o/3_13_1.bmp",
+         "images/games/o/start_3.bmp",
+         {330, 275}},
     };
     for (const Part& part : parts) {
         const QImage plain = picture(part.plain).convertToFormat(QImage::Format_RGB32);
@@ -871,3 +881,5 @@ TEST_F(SampleCourse, TheColouringPointerIsACursorFileWithAPicture) {
     EXPECT_TRUE(image.loadFromData(bytes.mid(22), "PNG"));
     EXPECT_EQ(image.size(), QSize(32, 32));
 }
+}  // namespace
+}  // namespace tavolin::contentbuild

@@ -2,6 +2,7 @@
 
 #include <QVector>
 
+#include "greetings/games/gamesrandom.h"
 #include "greetings/games/wordgamescreen.h"
 
 namespace tavolin {
@@ -19,7 +20,7 @@ class BodyGameScreen : public WordGameScreen {
   public:
     static constexpr const char* kFolder = "./images/games/body/";
 
-    BodyGameScreen(MainWindow* form, GameFrame* frame, RandomSource random = systemRandom());
+    BodyGameScreen(MainWindow* form, GameFrame* frame, RandomSource random = gamesRandom());
 
     void Check();
     // True when the pupil leaves the game for the menu.

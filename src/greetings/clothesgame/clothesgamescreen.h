@@ -2,6 +2,7 @@
 
 #include <QVector>
 
+#include "greetings/games/gamesrandom.h"
 #include "greetings/games/wordgamescreen.h"
 
 namespace tavolin {
@@ -16,7 +17,7 @@ class ClothesGameScreen : public WordGameScreen {
   public:
     static constexpr const char* kFolder = "./images/games/o/";
 
-    ClothesGameScreen(MainWindow* form, GameFrame* frame, RandomSource random = systemRandom());
+    ClothesGameScreen(MainWindow* form, GameFrame* frame, RandomSource random = gamesRandom());
 
     void Check();
     // True when the pupil leaves the game for the menu.
