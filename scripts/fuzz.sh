@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+# Qt and the font libraries keep caches to the end: leaks are not checked.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export TAVOLIN_CLASSROOM_BROADCAST="${TAVOLIN_CLASSROOM_BROADCAST:-127.255.255.255}"
 SECONDS_EACH="${FUZZ_SECONDS:-60}"
 BUILD_DIR=build-fuzz

@@ -101,16 +101,19 @@ TEST(RegisterE2E, ARegisterLockedAtStartUpIsCalledBusy) {
     EXPECT_FALSE(told.contains(QStringLiteral("поврежден"))) << told.toStdString();
 }
 
-// A register nobody may write: the pupil signs in, and a checked exercise
-// says in the course's words that its grade was not stored.
+// A register nobody may write: the pupil signs in, and once the result of a
+// checked exercise is closed, is told in the course's words that its grade
+// was not stored.
 TEST(RegisterE2E, AReadOnlyRegisterSaysSoWithoutAPath) {
     ScriptedRun run;
     ASSERT_EQ(run.run(registerAndSignIn(kLogin, kPassword) + QStringLiteral("quit\n")), 0);
     const QString usr = run.programFolder() + QStringLiteral("/data/usr");
     ASSERT_TRUE(QFile::setPermissions(usr, QFile::ReadOwner | QFile::ReadGroup));
     const QString script = signIn() + firstTopic() +
-                           QStringLiteral("%1\nwait 300\n%2\nwait 300\ndump told.json\nquit\n")
-                               .arg(kFirstExercise, kCheckButton);
+                           QStringLiteral(
+                               "%1\nwait 300\n%2\nwait 300\ndump graded.json\n%3\nwait 300\n"
+                               "dump told.json\nquit\n")
+                               .arg(kFirstExercise, kCheckButton, kResultOk);
     const int status = run.run(script);
     QFile::setPermissions(usr, QFile::ReadOwner | QFile::WriteOwner);
     ASSERT_EQ(status, 0) << run.errorOutput().toStdString();

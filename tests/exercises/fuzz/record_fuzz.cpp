@@ -18,7 +18,7 @@
 #include "exercises/recordcheck.h"
 #include "exercises/resultfield.h"
 #include "exercises/selection/selectiontext.h"
-#include "exercises/table/tabletask.h"
+#include "exercises/table/tableexercise.h"
 #include "exercises/ticklist/ticklist.h"
 #include "support/fuzzinput.h"
 
@@ -87,7 +87,7 @@ void selection(const fuzz::Input& in) {
 }
 
 void table(const fuzz::Input& in) {
-    const TableTask task(in.field(kVars));
+    const TableExercise task(in.field(kVars));
     QList<QStringList> cells;
     for (const QString& row : in.field(kPupil).split(QLatin1Char('\n')))
         cells << row.split(QLatin1Char('|'));
