@@ -12,9 +12,12 @@
 #include "course/courseparts.h"
 #include "course/dictionarywindow.h"
 #include "course/resultdialog.h"
+#include "greetings/greetingssection.h"
 #include "platform/contentpaths.h"
 #include "platform/picturebutton.h"
+#include "platform/qttranslations.h"
 #include "platform/sounddevice.h"
+#include "readers/readerparts.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
 #include "shell/messagewindow.h"
@@ -56,6 +59,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavolin"));
+    // The print, save and open dialogs and Qt's own buttons: never in English.
+    installQtTranslations(&app);
     SoundDevice::setSilent(options->noSound);
 
     const QString startDir = QDir::currentPath();
@@ -63,7 +68,7 @@ int main(int argc, char** argv) {
                                                QStringLiteral(TAVOLIN_SAMPLE_COURSE));
     if (!enterProgramFolder(folder)) {
         const QString message =
-            QStringLiteral("The program folder %1 cannot be found. Give it with --content DIR.")
+            QStringLiteral("Папка программы %1 не найдена. Укажите её: --content ПАПКА.")
                 .arg(folder);
         std::fprintf(stderr, "%s\n", qPrintable(message));
         if (options->scriptFile.isEmpty())
@@ -72,6 +77,8 @@ int main(int argc, char** argv) {
     }
 
     registerCourseParts();
+    registerReaderParts();
+    greetings::registerGreetingsSection();
     MainWindow form;
     form.FormCreate();
     SoundPlayerWindow player(form.canvas());

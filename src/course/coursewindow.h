@@ -90,9 +90,20 @@ class CourseWindow : public ScreenObject {
     void perform(TopicAction action, TopicEvent event, int chosen, int fromPage);
     bool refuseUnavailable(const TopicStep& step, int chosen);
 
-    // The window.
+    // The sub-part, its pictures and panel, statistics and leaving (coursewindow.cpp).
     void openSubPart(int subPart);
     bool openExerciseStore(int subPart);
+    void reloadPictures();
+    void loadBackground(const QString& name);
+    QString suffix() const;
+    void openStatistics(int fromPage);
+    void destroyStatistics();
+    void leaveCourse();
+    void panelLabelReleased(int subPart, QLabel* label, QPoint pos);
+    void toggleSubPartPanel();
+    void hideSubPartPanel();
+
+    // The topic tree, theory pages, tables and links (coursewindowpages.cpp).
     void loadTree();
     void openNode(int node);
     void openSelectedNode();
@@ -102,18 +113,20 @@ class CourseWindow : public ScreenObject {
     void showContents();
     void setLabels(int node);
     void clearLabels();
-    void reloadPictures();
-    void loadBackground(const QString& name);
-    QString suffix() const;
-    void placeListUnderPage();
-    void placeListOnPracticePage(const QColor& colour);
-    void fillExerciseList(int count);
-    int filterTopic(int control);
     void showTheoryPage(bool withList);
     std::optional<QString> tablesAddress();
     void openTables(const QString& address);
     void closeTables();
     void showTablesTabs(bool tablesActive);
+    void beforeNavigate(const QUrl& url, bool* cancel);
+    void navigationComplete();
+    void followTheoryLink(int topic, int subPart);
+
+    // The practice page: tabs, lists, rolling, dictations (coursewindowpractice.cpp).
+    void placeListUnderPage();
+    void placeListOnPracticePage(const QColor& colour);
+    void fillExerciseList(int count);
+    int filterTopic(int control);
     void openPractice();
     bool fillDictationList();
     void openDictations();
@@ -131,18 +144,11 @@ class CourseWindow : public ScreenObject {
     void showExercises();
     void openControl();
     void showDictations();
+
+    // Runs of exercises and control tests (coursewindowruns.cpp).
     void releaseExercise();
     void startChosenItem(TopicEvent event, int chosen, int fromPage);
     void summarizeControl();
-    void openStatistics(int fromPage);
-    void destroyStatistics();
-    void leaveCourse();
-    void panelLabelReleased(int subPart, QLabel* label, QPoint pos);
-    void toggleSubPartPanel();
-    void hideSubPartPanel();
-    void beforeNavigate(const QUrl& url, bool* cancel);
-    void navigationComplete();
-    void followTheoryLink(int topic, int subPart);
 
     QString DataFolder;
     int SubPart = 1;

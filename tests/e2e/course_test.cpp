@@ -101,6 +101,36 @@ TEST(CourseE2E, TopicShowsItsTheoryPageAndExerciseList) {
               "./images/1part/grammar/start1.bmp");
 }
 
+TEST(CourseE2E, DumpTellsTheTreeItemsAndThePageAddressAndText) {
+    ScriptedRun run;
+    const QString script = registerAndSignIn(kLogin, QStringLiteral("pw-7")) + openPhonetics() +
+                           QStringLiteral("%1\nwait 200\ndump tree.json\n").arg(kFirstSection) +
+                           QStringLiteral("%1\nwait 400\ndump page.json\nquit\n").arg(kFirstTopic);
+    ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
+
+    const QJsonArray items =
+        ScriptedRun::find(run.dump("tree.json"), "TreeView1")["items"].toArray();
+    ASSERT_GE(items.size(), 3);
+    EXPECT_EQ(items[0]["caption"].toString(), QString::fromUtf8("Абяанууд ба үсэгүүд"));
+    EXPECT_EQ(items[0]["depth"].toInt(), 0);
+    EXPECT_TRUE(items[0]["expanded"].toBool());
+    EXPECT_TRUE(items[0]["current"].toBool());
+    EXPECT_EQ(items[1]["caption"].toString(), QString::fromUtf8("Буряад үсэгүүд"));
+    EXPECT_EQ(items[1]["depth"].toInt(), 1);
+    EXPECT_FALSE(items[1]["current"].toBool());
+
+    const QJsonArray page = run.dump("page.json");
+    const QJsonObject browser = ScriptedRun::find(page, "webBrowser");
+    EXPECT_TRUE(browser["address"].toString().startsWith("file://"))
+        << browser["address"].toString().toStdString();
+    EXPECT_TRUE(browser["address"].toString().endsWith(".htm"))
+        << browser["address"].toString().toStdString();
+    EXPECT_TRUE(browser["text"].toString().contains(QString::fromUtf8("Буряад алфавит")));
+    const QJsonObject list = ScriptedRun::find(page, "ItemList");
+    ASSERT_FALSE(list["items"].toArray().isEmpty());
+    EXPECT_EQ(list["items"].toArray()[0].toString().trimmed(), QString::fromUtf8("Даабари 1"));
+}
+
 TEST(CourseE2E, GapExerciseSolvedRightIsGradedAndStored) {
     ScriptedRun run;
     const QByteArray entry("t1^/1;5^");
@@ -251,6 +281,32 @@ TEST(CourseE2E, ControlTestOfFiveFourFourSumsUpToFour) {
 
     EXPECT_EQ(run.registerField(kLogin, "c1"), QStringLiteral("t1^/1;5/2;4/3;4^"));
     EXPECT_EQ(run.registerField(kLogin, "e1"), QString());
+}
+
+// The practice button rolls a rolled-up page down again, as the roll button
+// does: the roll button then shows its "rolled down" look in its lower place.
+TEST(CourseE2E, ThePracticeButtonRollsThePageDownWithTheRollButtonsLook) {
+    ScriptedRun run;
+    const char* practiceButton = "click 615 577";
+    const char* exercisesTab = "click 133 70";
+    const char* rollButton = "click 715 81";
+    const QString script =
+        openFirstTopic() +
+        QStringLiteral(
+            "%1\nwait 200\n%2\nwait 200\n%3\nwait 200\ndump up.json\n%1\nwait 200\n"
+            "dump down.json\nquit\n")
+            .arg(practiceButton, exercisesTab, rollButton);
+    ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
+    const QJsonObject up = ScriptedRun::find(run.dump("up.json"), "RollButton");
+    ASSERT_FALSE(up.isEmpty());
+    EXPECT_EQ(up["y"].toInt(), 58);
+    EXPECT_TRUE(up["picture"].toString().endsWith("roll1_1_2.bmp"))
+        << up["picture"].toString().toStdString();
+    const QJsonObject down = ScriptedRun::find(run.dump("down.json"), "RollButton");
+    ASSERT_FALSE(down.isEmpty());
+    EXPECT_EQ(down["y"].toInt(), 70);
+    EXPECT_TRUE(down["picture"].toString().endsWith("Roll0_1_2.bmp"))
+        << down["picture"].toString().toStdString();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "family/familysection.h"
 #include "family/familytreescreen.h"
 #include "family/stagebar.h"
+#include "family/treefiles.h"
 #include "platform/contentpaths.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
@@ -185,6 +186,31 @@ TEST_F(FamilyScreensTest, AFamilyIsBuiltNamedShownSavedAndOpenedAgain) {
 
     ASSERT_TRUE(screen.saveTo(folder.path() + "/Data/DB/Saves/family"));
     EXPECT_TRUE(QFile::exists(folder.path() + "/Data/DB/Saves/family1.chr"));
+    const TermTable named = screen.terms();
+    // Opening another tree in the same screen forgets the old terms.
+    {
+        FamilyTree other;
+        NewPerson first{QString::fromUtf8("Доржо"), "1940", {}, std::nullopt, false, {}};
+        NewPerson son{QString::fromUtf8("Баяр"), "1962", {}, Relation::Son, false, {}};
+        ASSERT_EQ(other.AddPerson(first, 0, familyFolder()), AddRefusal::None);
+        ASSERT_EQ(other.AddPerson(son, 1, familyFolder()), AddRefusal::None);
+        TreeFileContents contents;
+        for (int i = 1; i <= 2; ++i) {
+            contents.persons.push_back(other.person(i));
+            PersonDetails details = other.details(i);
+            details.left = details.top = 10 * i;
+            details.width = details.height = 100;
+            contents.details.push_back(details);
+        }
+        QString error;
+        ASSERT_TRUE(writeTreeFiles(folder.path() + "/Data/DB/Saves/other", contents, &error));
+        ASSERT_TRUE(screen.openFrom(folder.path() + "/Data/DB/Saves/other1.chr"));
+        screen.Ready();
+        EXPECT_EQ(termText(screen.terms().at(1, 2)), QString::fromUtf8("хүбүүн"));
+        EXPECT_TRUE(screen.terms().isEmpty(3, 1));
+        EXPECT_EQ(widget<QWidget>("Person3"), nullptr);
+        screen.Back();
+    }
     FamilyTreeScreen again(&form);
     ASSERT_TRUE(again.openFrom(folder.path() + "/Data/DB/Saves/family1.chr"));
     EXPECT_EQ(again.tree().personCount(), 6);
@@ -192,7 +218,7 @@ TEST_F(FamilyScreensTest, AFamilyIsBuiltNamedShownSavedAndOpenedAgain) {
     again.ShowTerms(5);
     for (int a = 1; a <= 6; ++a) {
         for (int b = 1; b <= 6; ++b) {
-            EXPECT_EQ(again.terms().at(a, b), screen.terms().at(a, b)) << a << " " << b;
+            EXPECT_EQ(again.terms().at(a, b), named.at(a, b)) << a << " " << b;
         }
     }
 }

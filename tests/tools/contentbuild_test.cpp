@@ -325,6 +325,14 @@ TEST_F(OwnSource, PortraitsAreGifsAndTheGreyLookHasNoColour) {
     EXPECT_EQ(picture("men/A1.gif").size(), QSize(240, 240));
 }
 
+TEST_F(OwnSource, LooksMayBeWrittenToPathsWithBlanks) {
+    build(
+        "picture Episode I/home_active.bmp\n  size 35x27\n  kind button\n  icon 🏠\n"
+        "  also down Episode I/home_clik.bmp\n  also disabled Episode I/home_not active.bmp\n");
+    EXPECT_EQ(picture("Episode I/home_clik.bmp").size(), QSize(35, 27));
+    EXPECT_EQ(picture("Episode I/home_not active.bmp").size(), QSize(35, 27));
+}
+
 TEST_F(OwnSource, TimedSpeechPartsStartAtTheirTimes) {
     build({},
           "sound s.wav\n  kind speech\n  duration 4\n  part 0 Сайн\n"
@@ -398,7 +406,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"UnknownKey", "pictures.txt",
                 "picture a.bmp\n  size 1x1\n  kind glyph\n  colr red\n", 4, "colr"},
         BadLine{"MissingSize", "pictures.txt", "\n\npicture a.bmp\n  kind glyph\n", 3, "size"},
-        BadLine{"Tiff", "pictures.txt", "picture a.tif\n  size 1x1\n  kind glyph\n", 1, ".gif"},
+        BadLine{"UnknownFormat", "pictures.txt", "picture a.tif\n  size 1x1\n  kind glyph\n", 1,
+                "must end in"},
         BadLine{"PartBeforeTheOneBefore", "sounds.txt",
                 "sound a.wav\n  kind speech\n  part 2 Сайн\n  part 1 байна\n", 4, "after"},
         BadLine{"PartAfterTheEnd", "sounds.txt",
