@@ -98,6 +98,7 @@ QList<SoundDesc>* SampleCourse::sounds_ = nullptr;
 TEST_F(SampleCourse, EveryListedPictureIsReadableAtItsDeclaredSizeAndFormat) {
     ASSERT_FALSE(pictures_->isEmpty());
     for (const PictureDesc& desc : *pictures_) {
+        if (desc.path.endsWith(".cur")) continue;  // a pointer file, checked below
         const QString file = out_->path() + "/" + desc.path;
         QImageReader reader(file);
         reader.setDecideFormatFromContent(true);
@@ -885,5 +886,92 @@ TEST(HelpBookRead, AFileThatIsNoHelpFileIsNotRead) {
     EXPECT_FALSE(HelpBook::readObject(folder.path() + "/none.chm", "/index.html", nullptr));
 }
 
+// The colouring game's outlines: pure black lines on white, so that a fill
+// stops at every line, with enough closed regions to colour.
+TEST_F(SampleCourse, SeasonOutlinesAreClosedBlackRegionsOnWhite) {
+    for (int season = 1; season <= 4; ++season) {
+        const QString path = QStringLiteral("images/games/p1/%1.bmp").arg(season);
+        QImage image = picture(path).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(image.size(), QSize(640, 480)) << path.toStdString();
+        int black = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y) & 0xffffff;
+                ASSERT_TRUE(p == 0 || p == 0xffffff)
+                    << path.toStdString() << " at " << x << "," << y;
+                black += p == 0;
+            }
+        }
+        EXPECT_GT(black, 2000) << path.toStdString();
+        // count the white regions: each is one fill of the sketch's white
+        int regions = 0;
+        for (int y = 1; y < image.height(); y += 3) {
+            for (int x = 1; x < image.width(); x += 3) {
+                if ((image.pixel(x, y) & 0xffffff) != 0xffffff) continue;
+                ++regions;
+                QList<QPoint> todo{QPoint(x, y)};
+                image.setPixel(x, y, 0xff808080);
+                while (!todo.isEmpty()) {
+                    const QPoint at = todo.takeLast();
+                    for (QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                        const QPoint next = at + step;
+                        if (!image.rect().contains(next) ||
+                            (image.pixel(next) & 0xffffff) != 0xffffff)
+                            continue;
+                        image.setPixel(next, 0xff808080);
+                        todo.append(next);
+                    }
+                }
+            }
+        }
+        EXPECT_GE(regions, 12) << path.toStdString();
+    }
+}
+
+// The body and clothes games draw a part picture over the stage drawing:
+// the plain one must be that very part of the drawing, the lit one must differ.
+TEST_F(SampleCourse, PartPicturesMatchTheirStageDrawing) {
+    struct Part {
+        QString plain, lit, stage;
+        QPoint at;
+    };
+    const Part parts[] = {
+        {"images/games/body/t1_1.bmp",
+         "images/games/body/t1.bmp",
+         "images/games/body/start_0.bmp",
+         {130, 160}},
+        {"images/games/body/t4_1.bmp",
+         "images/games/body/t4.bmp",
+         "images/games/body/start_0.bmp",
+         {155, 285}},
+        {"images/games/o/2_11.bmp",
+         "images/games/o/2_11_1.bmp",
+         "images/games/o/start_2.bmp",
+         {365, 445}},
+        {"images/games/o/3_13.bmp",
+         "images/games/o/3_13_1.bmp",
+         "images/games/o/start_3.bmp",
+         {330, 275}},
+    };
+    for (const Part& part : parts) {
+        const QImage plain = picture(part.plain).convertToFormat(QImage::Format_RGB32);
+        const QImage lit = picture(part.lit).convertToFormat(QImage::Format_RGB32);
+        const QImage stage = picture(part.stage).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(plain.isNull()) << part.plain.toStdString();
+        EXPECT_EQ(plain, stage.copy(QRect(part.at, plain.size()))) << part.plain.toStdString();
+        EXPECT_NE(plain, lit) << part.lit.toStdString();
+    }
+}
+
+TEST_F(SampleCourse, TheColouringPointerIsACursorFileWithAPicture) {
+    QFile file(out_->path() + "/images/games/p1/burcur.cur");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_GT(bytes.size(), 22);
+    EXPECT_EQ(bytes.left(6), QByteArray("\0\0\2\0\1\0", 6));
+    QImage image;
+    EXPECT_TRUE(image.loadFromData(bytes.mid(22), "PNG"));
+    EXPECT_EQ(image.size(), QSize(32, 32));
+}
 }  // namespace
 }  // namespace tavolin::contentbuild

@@ -1,11 +1,14 @@
 #include "contentbuilder.h"
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -98,6 +101,25 @@ const char* saveFormat(const QString& path) {
     return "JPG";
 }
 
+// A mouse pointer file: one image stored as PNG inside the cursor container
+// (the type-2 icon directory), its hot spot at the bottom left, where the
+// colouring brush's tip is.
+bool writeCursor(const QImage& image, const QString& file) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return false;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint16(0) << quint16(2) << quint16(1);
+    out << quint8(image.width() & 0xff) << quint8(image.height() & 0xff) << quint8(0) << quint8(0);
+    out << quint16(1) << quint16(image.height() - 1) << quint32(png.size()) << quint32(6 + 16);
+    bytes += png;
+    QSaveFile saved(file);
+    return saved.open(QIODevice::WriteOnly) && saved.write(bytes) == bytes.size() && saved.commit();
+}
+
 QString kindName(PictureKind kind) {
     switch (kind) {
         case PictureKind::Button:
@@ -116,6 +138,8 @@ QString kindName(PictureKind kind) {
             return QStringLiteral("panel");
         case PictureKind::Portrait:
             return QStringLiteral("portrait");
+        case PictureKind::Sketch:
+            return QStringLiteral("sketch");
         case PictureKind::Background:
             break;
     }
@@ -285,6 +309,11 @@ BuiltFile ContentBuilder::writePicture(const PictureDesc& desc) {
     if (desc.look == ButtonLook::Grey) image = image.convertToFormat(QImage::Format_Grayscale8);
     drawn_.insert(desc.path.toLower(), image);
     const QString file = outFile(desc.path);
+    if (QFileInfo(desc.path).suffix().toLower() == QLatin1String("cur")) {
+        if (!writeCursor(image, file))
+            throw BuildError(QStringLiteral("cannot write %1").arg(file));
+        return {desc.path, QStringLiteral("cursor %1x%2").arg(image.width()).arg(image.height())};
+    }
     // BMP, JPEG and our GIF hold no transparency: flatten to plain RGB.
     const QImage flat = image.convertToFormat(QImage::Format_RGB32);
     const bool saved = QFileInfo(file).suffix().toLower() == QLatin1String("gif")

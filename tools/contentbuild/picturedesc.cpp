@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "sketchpainter.h"
+
 namespace tavolin::contentbuild {
 
 namespace {
@@ -35,6 +37,7 @@ Defaults defaultsFor(PictureKind kind) {
         case PictureKind::Scene:
         case PictureKind::Background:
         case PictureKind::Board:
+        case PictureKind::Sketch:
             break;
     }
     return {QColor(0x87, 0xce, 0xeb), QColor(0xfd, 0xf5, 0xe6), QColor(0xff, 0xff, 0xff)};
@@ -51,9 +54,10 @@ PictureKind readKind(BlockReader& reader) {
     if (kind == QLatin1String("board")) return PictureKind::Board;
     if (kind == QLatin1String("panel")) return PictureKind::Panel;
     if (kind == QLatin1String("portrait")) return PictureKind::Portrait;
+    if (kind == QLatin1String("sketch")) return PictureKind::Sketch;
     reader.fail(QStringLiteral("kind"),
                 QStringLiteral("unknown kind '%1' (background, button, glyph, dialog, scene, "
-                               "area, board, panel, portrait)")
+                               "area, board, panel, portrait, sketch)")
                     .arg(kind));
 }
 
@@ -333,10 +337,10 @@ PictureDesc readPictureDesc(const SourceBlock& block, const QString& fileName) {
     }
     const QString ext = desc.path.section(QLatin1Char('.'), -1).toLower();
     if (!QStringList{QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                     QStringLiteral("png"), QStringLiteral("gif")}
+                     QStringLiteral("png"), QStringLiteral("gif"), QStringLiteral("cur")}
              .contains(ext)) {
-        reader.failAtHead(
-            QStringLiteral("'%1' must end in .bmp, .jpg, .jpeg, .png or .gif").arg(desc.path));
+        reader.failAtHead(QStringLiteral("'%1' must end in .bmp, .jpg, .jpeg, .png, .gif or .cur")
+                              .arg(desc.path));
     }
     desc.size = readSize(reader);
     desc.kind = readKind(reader);
@@ -357,6 +361,11 @@ PictureDesc readPictureDesc(const SourceBlock& block, const QString& fileName) {
         desc.spot = readPoint(reader, QStringLiteral("spot"), reader.value(QStringLiteral("spot")));
     else
         reader.value(QStringLiteral("spot"));
+    desc.subject = reader.value(QStringLiteral("subject"));
+    if (desc.kind == PictureKind::Sketch) {
+        QString why;
+        if (!isSketchSubject(desc.subject, &why)) reader.fail(QStringLiteral("subject"), why);
+    }
     const QString form = reader.value(QStringLiteral("form"), QStringLiteral("rounded"));
     if (form != QLatin1String("rounded") && form != QLatin1String("round"))
         reader.fail(QStringLiteral("form"),

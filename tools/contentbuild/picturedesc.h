@@ -12,7 +12,18 @@
 
 namespace tavolin::contentbuild {
 
-enum class PictureKind { Background, Button, Glyph, Dialog, Scene, Area, Board, Panel, Portrait };
+enum class PictureKind {
+    Background,
+    Button,
+    Glyph,
+    Dialog,
+    Scene,
+    Area,
+    Board,
+    Panel,
+    Portrait,
+    Sketch
+};
 // Grey: the finished picture in shades of grey (any kind).
 enum class ButtonLook { Normal, Down, Disabled, Hover, Chosen, Grey };
 
@@ -66,7 +77,8 @@ struct PictureDesc {
     int textSize = 0;  // pixels; 0 picks a size that fits
     QList<Decor> decor;
     QList<Element> elements;
-    std::optional<QPoint> spot;  // where an area's sign stands
+    std::optional<QPoint> spot;  // where an area's sign stands; a sketch's part to cut out
+    QString subject;             // what a sketch draws (see sketchpainter.h)
     bool round = false;          // a round button instead of a rounded box
     QList<LookVariant> variants;
 };

@@ -1,6 +1,7 @@
 #include "picturepainter.h"
 
 #include "drawkit.h"
+#include "sketchpainter.h"
 
 namespace tavolin::contentbuild {
 
@@ -11,6 +12,12 @@ void paintDecor(QImage& image, const PictureDesc& desc) {
         const QRectF box(d.centre.x() - d.size, d.centre.y() - d.size / 2.0, 2.0 * d.size, d.size);
         draw::drawEmoji(painter, d.emoji, box);
     }
+}
+
+QImage paintSketch(const PictureDesc& desc) {
+    const QImage whole =
+        paintSketchSubject(desc.subject).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return whole.copy(QRect(desc.spot.value_or(QPoint(0, 0)), desc.size));
 }
 
 QImage paintPicture(const PictureDesc& desc, const QImage& backdrop) {
@@ -42,6 +49,9 @@ QImage paintPicture(const PictureDesc& desc, const QImage& backdrop) {
             break;
         case PictureKind::Portrait:
             image = paintPortrait(desc);
+            break;
+        case PictureKind::Sketch:
+            image = paintSketch(desc);
             break;
     }
     paintElements(image, desc);

@@ -20,6 +20,8 @@ QImage paintArea(const PictureDesc& desc, const QImage& backdrop);
 QImage paintBoard(const PictureDesc& desc);
 QImage paintPanel(const PictureDesc& desc, const QImage& backdrop);
 QImage paintPortrait(const PictureDesc& desc);
+// A game drawing of `subject`, the part at `spot` (default 0,0) of `size`.
+QImage paintSketch(const PictureDesc& desc);
 
 // The "box", "field", "label" and "mark" lines, drawn over the picture.
 void paintElements(QImage& image, const PictureDesc& desc);
