@@ -12,6 +12,7 @@
 #include "course/courseparts.h"
 #include "course/dictionarywindow.h"
 #include "course/resultdialog.h"
+#include "family/familyentry.h"
 #include "greetings/greetingssection.h"
 #include "platform/contentpaths.h"
 #include "platform/picturebutton.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     registerCourseParts();
     registerReaderParts();
     greetings::registerGreetingsSection();
+    family::registerFamilySection();
     MainWindow form;
     form.FormCreate();
     SoundPlayerWindow player(form.canvas());
