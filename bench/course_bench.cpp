@@ -252,6 +252,34 @@ BENCHMARK(GapTextGrade30)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// A gap text of about `state.range(0)` characters with a gap every few
+// words, graded with every gap answered: the time should grow with the size
+// and no faster.
+void GapTextGradeBySize(benchmark::State& state) {
+    const qsizetype size = state.range(0);
+    QString vars;
+    QString key;
+    QStringList answers;
+    for (int word = 0; vars.size() < size; ++word) {
+        const bool gap = word % 5 == 0;
+        vars += gap ? QStringLiteral("... ,  ") : QStringLiteral("гэрэй   ");
+        key += gap ? QStringLiteral("номой ,  ") : QStringLiteral("гэрэй   ");
+        if (gap) answers << QStringLiteral("номой");
+    }
+    const GapText text(vars, key, 10);
+    for (auto _ : state) {
+        const GapResult result = text.grade(answers);
+        benchmark::DoNotOptimize(result.errors);
+    }
+    state.SetComplexityN(size);
+    state.counters["gaps"] = static_cast<double>(answers.size());
+}
+BENCHMARK(GapTextGradeBySize)
+    ->RangeMultiplier(4)
+    ->Range(16 << 10, 1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 }  // namespace
 
 // Like BENCHMARK_MAIN, with the QApplication the screens need made first.

@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tavolin needs to build, run and test.
-# Only packages that are missing are installed; root uses apt-get directly,
+# With --fuzz, also what the libFuzzer targets need. Only packages that are
+# missing are installed; root uses apt-get directly,
 # anyone else goes through sudo.
 set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libqt6sql6-sqlite libqt6opengl6-dev
+  qt6-base-dev libqt6sql6-sqlite libqt6opengl6-dev qt6-translations-l10n
   libsdl2-dev libsndfile1-dev libchm-dev libsodium-dev fp-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-color-emoji fonts-dejavu-core fonts-liberation2 espeak-ng
   clang-format
 )
+# The fuzz targets need clang and its libFuzzer runtime (scripts/fuzz.sh).
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

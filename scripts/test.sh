@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, and runs every test.
+# Installs what is missing, builds with warnings as errors, and runs every test;
+# then the same tests once more on a build with the address and undefined
+# behaviour sanitizers (scripts/test-sanitized.sh; TAVOLIN_SKIP_SANITIZED=1
+# leaves that out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export TAVOLIN_CLASSROOM_BROADCAST="${TAVOLIN_CLASSROOM_BROADCAST:-127.255.255.255}"
@@ -8,3 +11,6 @@ export SDL_AUDIODRIVER=dummy
 bash scripts/install-deps.sh
 bash scripts/build.sh -DTAVOLIN_WERROR=ON -DTAVOLIN_TESTS=ON
 ctest --test-dir "${TAVOLIN_BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"
+if [ "${TAVOLIN_SKIP_SANITIZED:-0}" != "1" ]; then
+  bash scripts/test-sanitized.sh
+fi

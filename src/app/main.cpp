@@ -12,9 +12,13 @@
 #include "course/courseparts.h"
 #include "course/dictionarywindow.h"
 #include "course/resultdialog.h"
+#include "greetings/games/vocabularygames.h"
+#include "greetings/greetingssection.h"
 #include "platform/contentpaths.h"
 #include "platform/picturebutton.h"
+#include "platform/qttranslations.h"
 #include "platform/sounddevice.h"
+#include "readers/readerparts.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
 #include "shell/messagewindow.h"
@@ -56,6 +60,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavolin"));
+    // The print, save and open dialogs and Qt's own buttons: never in English.
+    installQtTranslations(&app);
     SoundDevice::setSilent(options->noSound);
 
     const QString startDir = QDir::currentPath();
@@ -63,7 +69,7 @@ int main(int argc, char** argv) {
                                                QStringLiteral(TAVOLIN_SAMPLE_COURSE));
     if (!enterProgramFolder(folder)) {
         const QString message =
-            QStringLiteral("The program folder %1 cannot be found. Give it with --content DIR.")
+            QStringLiteral("Папка программы %1 не найдена. Укажите её: --content ПАПКА.")
                 .arg(folder);
         std::fprintf(stderr, "%s\n", qPrintable(message));
         if (options->scriptFile.isEmpty())
@@ -72,6 +78,9 @@ int main(int argc, char** argv) {
     }
 
     registerCourseParts();
+    registerReaderParts();
+    greetings::registerGreetingsSection();
+    greetings::registerVocabularyGames();
     MainWindow form;
     form.FormCreate();
     SoundPlayerWindow player(form.canvas());

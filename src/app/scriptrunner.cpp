@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QKeySequence>
 #include <QPainter>
@@ -19,6 +20,8 @@ namespace tavolin {
 namespace {
 
 constexpr int kStepDelayMs = 40;
+constexpr int kAwaitPollMs = 50;
+constexpr int kAwaitFileMs = 60000;
 
 // Windows from the topmost down: pop-ups, the modal dialog, other windows
 // over the main one (the player), and the main window last.
@@ -91,6 +94,10 @@ void ScriptRunner::step() {
     const QString line = lines_[lineNumber - 1].trimmed();
     // The next line is scheduled first: when this one opens a modal dialog,
     // the next lines run inside the dialog's loop and can answer it.
+    if (line.startsWith(QLatin1String("waitfile "))) {
+        awaitFile(outputPath(line.mid(9).trimmed()), lineNumber, 0);
+        return;
+    }
     int delay = kStepDelayMs;
     if (line.startsWith(QLatin1String("wait "))) delay = line.mid(5).trimmed().toInt();
     QTimer::singleShot(std::max(delay, 0), this, &ScriptRunner::step);
@@ -102,6 +109,27 @@ void ScriptRunner::step() {
         failed_ = true;
         finish(2);
     }
+}
+
+// Another program (or test) makes the file: the next line waits for it, so
+// that two programs can take turns on shared stores.
+void ScriptRunner::awaitFile(const QString& path, int lineNumber, int waitedMs) {
+    if (finished_) return;
+    if (QFileInfo::exists(path)) {
+        QTimer::singleShot(kStepDelayMs, this, &ScriptRunner::step);
+        return;
+    }
+    if (waitedMs >= kAwaitFileMs) {
+        qCritical().noquote() << QStringLiteral("script line %1 (waitfile): %2 did not appear")
+                                     .arg(lineNumber)
+                                     .arg(path);
+        failed_ = true;
+        finish(2);
+        return;
+    }
+    QTimer::singleShot(kAwaitPollMs, this, [this, path, lineNumber, waitedMs] {
+        awaitFile(path, lineNumber, waitedMs + kAwaitPollMs);
+    });
 }
 
 bool ScriptRunner::run(const QString& line, QString* error) {

@@ -37,6 +37,7 @@ class ScriptRunner : public QObject {
 
   private:
     void step();
+    void awaitFile(const QString& path, int lineNumber, int waitedMs);
     // Runs one line; returns false with `error` set when it cannot.
     bool run(const QString& line, QString* error);
     bool mouse(const QString& command, QPoint canvasPoint, QString* error);

@@ -107,6 +107,7 @@ QJsonObject describeWidget(const QWidget* w, const QString& window, QPoint origi
     if (auto* view = qobject_cast<const WebView*>(w)) {
         item.insert("address", view->currentUrl().toString());
         item.insert("text", view->pageText());
+        item.insert("highlights", view->matchCount());
     }
     return item;
 }

@@ -13,7 +13,10 @@ constexpr qint64 kMaxDatagram = 512;
 }  // namespace
 
 ClassroomLink::ClassroomLink(const ClassroomSettings& settings, QObject* parent)
-    : QObject(parent), settings_(settings), records_(settings.readTimeoutMs) {
+    : QObject(parent),
+      settings_(settings),
+      records_(settings.readTimeoutMs),
+      reports_(settings.sendTimeoutMs) {
     connect(&udp_, &QUdpSocket::readyRead, this, &ClassroomLink::readDatagrams);
     connect(&records_, &RecordServer::recordReceived, this, &ClassroomLink::handleRecord);
 }
@@ -62,8 +65,12 @@ void ClassroomLink::broadcastHello() {
 
 bool ClassroomLink::SendReport(const QString& text, quint8 code) {
     if (!teacherConnected_) return false;
-    return sendRecord(teacher_, settings_.teacherTcpPort, encodeRecord(code, text),
-                      settings_.sendTimeoutMs);
+    reports_.send(teacher_, settings_.teacherTcpPort, encodeRecord(code, text));
+    return true;
+}
+
+void ClassroomLink::flushReports() {
+    reports_.flush(settings_.sendTimeoutMs);
 }
 
 bool ClassroomLink::signIn(const QString& login) {
@@ -130,6 +137,7 @@ void ClassroomLink::setTeacher(const QHostAddress& address) {
     const QHostAddress plain = plainAddress(address);
     if (plain.isEqual(teacher_)) return;
     teacher_ = plain;
+    records_.setPreferredPeer(plain);
     emit teacherAddressChanged(teacherAddress());
 }
 

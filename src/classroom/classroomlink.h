@@ -8,6 +8,7 @@
 #include "classroom/classroomsettings.h"
 #include "classroom/record.h"
 #include "classroom/recordserver.h"
+#include "classroom/reportqueue.h"
 
 namespace tavolin::classroom {
 
@@ -31,10 +32,13 @@ class ClassroomLink : public QObject {
     void Stop();
     bool isActive() const { return active_; }
 
-    // One record to the teacher, only while a teacher is connected. Returns
-    // within the send timeout whatever the network does; false when it did
-    // not go out (the caller goes on either way).
+    // One record to the teacher, only while a teacher is connected. It is
+    // queued and sent in the background, in order, each within the send
+    // timeout, so the caller never waits for the network; true when queued.
     bool SendReport(const QString& text, quint8 code);
+    // Waits at most the send timeout for the queued reports (at the end).
+    void flushReports();
+    const ReportQueue& reports() const { return reports_; }
 
     // The pupil signed in: remembers the login, sets the signed-in flag and
     // announces the login (code 6). Returns whether the announcement went out.
@@ -77,6 +81,7 @@ class ClassroomLink : public QObject {
     QUdpSocket udp_;
     QUdpSocket broadcaster_;
     RecordServer records_;
+    ReportQueue reports_;
     QHostAddress teacher_;
     QString currentLogin_;
     bool teacherConnected_ = false;

@@ -12,6 +12,13 @@ RecordServer::RecordServer(int readTimeoutMs, QObject* parent)
     connect(&server_, &QTcpServer::newConnection, this, &RecordServer::acceptPending);
 }
 
+RecordServer::~RecordServer() {
+    // Connections still open go with the server; their ends must not call
+    // back into a server that is half gone.
+    for (QTcpSocket* socket : server_.findChildren<QTcpSocket*>())
+        socket->disconnect(this);
+}
+
 bool RecordServer::listen(const QHostAddress& address, quint16 port, QString* error) {
     if (server_.listen(address, port)) return true;
     if (error) *error = server_.errorString();
@@ -24,8 +31,8 @@ void RecordServer::close() {
 
 void RecordServer::acceptPending() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
-        if (open_ >= kMaxOpenConnections) {
-            const QHostAddress peer = plainAddress(socket->peerAddress());
+        const QHostAddress peer = plainAddress(socket->peerAddress());
+        if (!admits(peer)) {
             socket->abort();
             socket->deleteLater();
             emit connectionDropped(peer);
@@ -35,8 +42,25 @@ void RecordServer::acceptPending() {
     }
 }
 
+// The preferred peer counts against no limit; anyone else is held to a few
+// connections per address and to the total.
+bool RecordServer::admits(const QHostAddress& peer) const {
+    if (!preferred_.isNull() && peer.isEqual(preferred_)) return true;
+    return open_ < kMaxOpenConnections && openFrom_.value(peer) < kMaxPerAddress;
+}
+
+void RecordServer::release(QTcpSocket* socket) {
+    --open_;
+    const QHostAddress peer(socket->property("peer").toString());
+    if (--openFrom_[peer] <= 0) openFrom_.remove(peer);
+}
+
 void RecordServer::serve(QTcpSocket* socket) {
+    const QHostAddress peer = plainAddress(socket->peerAddress());
+    // Kept as given: a socket forgets its peer once disconnected.
+    socket->setProperty("peer", peer.toString());
     ++open_;
+    ++openFrom_[peer];
     // Qt reads no further than this from the system, whatever the peer sends.
     socket->setReadBufferSize(kRecordSize);
     auto* timer = new QTimer(socket);
@@ -52,14 +76,14 @@ void RecordServer::serve(QTcpSocket* socket) {
 void RecordServer::readRecord(QTcpSocket* socket) {
     if (socket->property("done").toBool() || socket->bytesAvailable() < kRecordSize) return;
     const QByteArray bytes = socket->read(kRecordSize);
-    const QHostAddress peer = plainAddress(socket->peerAddress());
+    const QHostAddress peer(socket->property("peer").toString());
     const std::optional<Record> record = decodeRecord(bytes);
     if (!record) {
         drop(socket);
         return;
     }
     socket->setProperty("done", true);
-    --open_;
+    release(socket);
     socket->abort();
     socket->deleteLater();
     emit recordReceived(peer, *record);
@@ -68,8 +92,8 @@ void RecordServer::readRecord(QTcpSocket* socket) {
 void RecordServer::drop(QTcpSocket* socket) {
     if (socket->property("done").toBool()) return;
     socket->setProperty("done", true);
-    --open_;
-    const QHostAddress peer = plainAddress(socket->peerAddress());
+    release(socket);
+    const QHostAddress peer(socket->property("peer").toString());
     socket->abort();
     socket->deleteLater();
     emit connectionDropped(peer);

@@ -43,6 +43,9 @@ TeacherMessageWindow::TeacherMessageWindow(QWidget* parent)
     text_->setTextFormat(Qt::PlainText);
     text_->setWordWrap(true);
     text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The label starts on the edge of the background's text box: the text
+    // keeps clear of the box's border.
+    text_->setContentsMargins(8, 4, 8, 2);
 
     button_->setObjectName(QStringLiteral("Image2"));
     button_->setGeometry(160, 88, 57, 33);

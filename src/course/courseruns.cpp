@@ -1,7 +1,10 @@
 #include "course/courseruns.h"
 
+#include <QDebug>
+
 #include "exercises/resultfield.h"
 #include "platform/tabledataset.h"
+#include "shell/pendingwrites.h"
 
 namespace tavolin {
 
@@ -9,34 +12,53 @@ QString resultFieldName(bool control, int subPart) {
     return (control ? QStringLiteral("c") : QStringLiteral("e")) + QString::number(subPart);
 }
 
-StoreOutcome storeResult(TableDataset& usr, bool signedIn, const ResultEntry& entry) {
+StoreOutcome storeChange(TableDataset& usr, bool signedIn, RegisterChange change) {
     if (!signedIn || !usr.isOpen() || usr.recNo() == 0) return {StoreOutcome::Kind::NoPupil, {}};
-    const QString field = resultFieldName(entry.control, entry.subPart);
     bool ok = false;
-    const QString before = usr.asString(field, &ok);
-    if (!ok) return {StoreOutcome::Kind::Failed, usr.lastError()};
-    const QString after = ResultField::store(before, entry.topic, entry.number, entry.grade);
-    if (!usr.edit() || !usr.setValue(field, after)) {
-        const QString error = usr.lastError();
-        usr.cancel();
-        return {StoreOutcome::Kind::Failed, error};
+    change.login = usr.asString(QStringLiteral("login"), &ok);
+    if (!ok) return {StoreOutcome::Kind::Failed, usr.lastError(), usr.lastFailure()};
+    switch (pendingWrites().store(usr, change)) {
+        case PendingWrites::Result::Stored:
+            return {StoreOutcome::Kind::Stored, {}};
+        case PendingWrites::Result::Waiting:
+            return {StoreOutcome::Kind::Waiting, usr.lastError(), usr.lastFailure()};
+        case PendingWrites::Result::Failed:
+            break;
     }
-    if (!usr.post()) {
-        const QString error = usr.lastError();
-        usr.cancel();
-        return {StoreOutcome::Kind::Failed, error};
+    return {StoreOutcome::Kind::Failed, usr.lastError(), usr.lastFailure()};
+}
+
+StoreOutcome storeResult(TableDataset& usr, bool signedIn, const ResultEntry& entry) {
+    RegisterChange change;
+    change.field = resultFieldName(entry.control, entry.subPart);
+    change.apply = [entry](const QString& before) {
+        return ResultField::store(before, entry.topic, entry.number, entry.grade);
+    };
+    const StoreOutcome outcome = storeChange(usr, signedIn, change);
+    // Said once the grade is committed: what an administrator (or a test
+    // that stops the program at any moment) can hold the register to.
+    if (outcome.stored()) {
+        qInfo().noquote() << QStringLiteral("register: stored %1 topic %2 item %3 grade %4")
+                                 .arg(change.field)
+                                 .arg(entry.topic)
+                                 .arg(entry.number)
+                                 .arg(entry.grade);
     }
-    return {StoreOutcome::Kind::Stored, {}};
+    return outcome;
 }
 
 QString notStoredMessage(const StoreOutcome& outcome) {
+    const QString prefix = QStringLiteral("Дүн хадагалагдаагүй: ");
     switch (outcome.kind) {
         case StoreOutcome::Kind::Stored:
             return {};
         case StoreOutcome::Kind::NoPupil:
-            return QStringLiteral("Дүн хадагалагдаагүй: та системэдэ ороогүй байна.");
+            return prefix + QStringLiteral("та системэдэ ороогүй байна.");
+        case StoreOutcome::Kind::Waiting:
+            return prefix + registerTroubleText(outcome.failure) +
+                   QStringLiteral(" Результат будет сохранен при следующей проверке.");
         case StoreOutcome::Kind::Failed:
-            return QStringLiteral("Дүн хадагалагдаагүй: ") + outcome.error;
+            return prefix + registerTroubleText(outcome.failure);
     }
     return {};
 }

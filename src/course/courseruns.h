@@ -3,9 +3,11 @@
 #include <QList>
 #include <QString>
 
+#include "platform/tabledataset.h"
+
 namespace tavolin {
 
-class TableDataset;
+struct RegisterChange;
 
 // Field of the user register that holds a sub-part's results: "c" + s for
 // control items, "e" + s for exercises.
@@ -24,18 +26,25 @@ struct StoreOutcome {
     enum class Kind {
         Stored,   // written and committed
         NoPupil,  // nobody is signed in: the grade stays in the run only
+        Waiting,  // another program holds the register locked: tried again at the
+                  // next check and when the pupil leaves
         Failed,   // the register refused it; `error` says why
     };
     Kind kind = Kind::Failed;
     QString error;
+    TableDataset::Failure failure = TableDataset::Failure::None;
     bool stored() const { return kind == Kind::Stored; }
 };
 
-// Writes the grade into the result field of the register's current record
-// (the signed-in pupil) and posts it. Stored is returned only once the post
-// has been committed; a failed post is cancelled, so the record keeps its
-// earlier value.
+// Merges the grade into the result field of the register's current record
+// (the signed-in pupil) as the register holds it at that moment, in one
+// write transaction, so that grades another program stored meanwhile stay.
+// Grades held back earlier by a lock are stored first. Stored is returned
+// only once the change has been committed; a failure leaves the record as
+// it was.
 StoreOutcome storeResult(TableDataset& usr, bool signedIn, const ResultEntry& entry);
+// The same for any change of the signed-in pupil's record.
+StoreOutcome storeChange(TableDataset& usr, bool signedIn, RegisterChange change);
 
 // What the pupil is told when a grade was not stored.
 QString notStoredMessage(const StoreOutcome& outcome);

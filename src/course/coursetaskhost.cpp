@@ -88,7 +88,7 @@ QTextCharFormat paneRunFormat(RunStyle style) {
 
 void fillResultPane(QTextEdit* pane, const PaneText& text) {
     pane->clear();
-    pane->setLineWrapMode(QTextEdit::WidgetWidth);
+    pane->setLineWrapMode(text.keepsLinesWhole() ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
     pane->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QTextCursor cursor(pane->document());
     for (const TextRun& run : text.runs()) {

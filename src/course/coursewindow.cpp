@@ -24,6 +24,7 @@
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
 #include "shell/messagewindow.h"
+#include "shell/pendingwrites.h"
 #include "shell/sectionchooser.h"
 #include "shell/soundplayerwindow.h"
 #include "shell/vocabularyhelp.h"
@@ -560,6 +561,8 @@ void CourseWindow::destroyStatistics() {
 
 void CourseWindow::leaveCourse() {
     if (ShowMsgWnd(leavePartQuestion(), QString(), 3) != 1) return;
+    if (const QString unstored = retryBeforeLeaving(*form_->usrtable); !unstored.isEmpty())
+        ShowMsgWnd(unstored, kAttention, 1);
     form_->RichEdit1->hide();
     form_->TreeView1->hide();
     switchScreen(new SectionChooser(form_));

@@ -223,6 +223,7 @@ void CourseWindow::rollUp() {
     reloadPictures();
     hidePracticeTabs();
     MenuButton->show();
+    showRollLook();
 }
 
 void CourseWindow::rollDown() {
@@ -243,6 +244,8 @@ void CourseWindow::rollDown() {
     form_->spSkinScrollBar1->hide();
     form_->spSkinScrollBar2->hide();
     reloadPictures();
+    // Also when the practice button rolled the page down.
+    showRollLook();
 }
 
 void CourseWindow::showExercises() {

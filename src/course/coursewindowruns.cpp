@@ -12,6 +12,7 @@
 #include "exercises/basetask.h"
 #include "exercises/controlsummary.h"
 #include "exercises/exerciserecord.h"
+#include "exercises/recordcheck.h"
 #include "platform/tabledataset.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
@@ -69,13 +70,14 @@ bool CourseWindow::StartItem() {
     const ExerciseRecord record = ExerciseRecord::read(*form_->ADOTable1);
     const int type = record.exType;
     BaseTask* task = type >= kFirstType && type <= kLastType ? Tasks[type].get() : nullptr;
-    if (!task) {
+    const RecordCheck::Problem problem = RecordCheck::check(record);
+    if (!task || problem != RecordCheck::Problem::None) {
         // No exercise can be built from this record: the pupil is told, and
         // the item counts as done without a grade so that next goes on.
         runningUngraded_ = true;
         Grades.unset(ExerciseIndex);
         panel->hide();
-        ShowMsgWnd(unknownTypeMessage(type), kAttention, 1);
+        ShowMsgWnd(task ? RecordCheck::message(problem) : unknownTypeMessage(type), kAttention, 1);
         const int m = state_.mode();
         state_.reset(m == 10 ? 11 : m == 14 ? 15 : 4, state_.page(), state_.rolled());
         return false;

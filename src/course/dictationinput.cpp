@@ -218,12 +218,13 @@ bool DictationInput::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched != edit_->viewport()) return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    if (!press && !release) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
     // The selection clipboard pastes on a middle click.
-    if (event->type() == QEvent::MouseButtonPress && keys_ == Keys::Gaps &&
-        mouse->button() == Qt::MiddleButton)
-        return true;
-    if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+    if (press && keys_ == Keys::Gaps && mouse->button() == Qt::MiddleButton) return true;
+    if (release && mouse->button() == Qt::LeftButton) {
         if (mouse_ == Mouse::Words) markWords();
         if (mouse_ == Mouse::Sentences) markSentence();
     }
@@ -296,6 +297,9 @@ void DictationInput::removeBlue(bool before) {
 bool DictationInput::typeCharacter(QChar c) {
     const bool mark = isDictationPunctuation(c);
     if (!mark && !isDictationLetter(c)) return false;
+    // A letter typed before the gap timer's next tick (right after Space,
+    // say) goes where the tick would have put it: over the gap's "*".
+    if (hasGaps(kind_) && gapTimer_->isActive()) selectGapAtCaret();
     QTextCursor cursor = edit_->textCursor();
     const int from = cursor.selectionStart();
     const int to = cursor.selectionEnd();
@@ -325,18 +329,23 @@ bool DictationInput::typeCharacter(QChar c) {
 
 void DictationInput::gapTimerTick() {
     if (!edit_ || QApplication::mouseButtons() != Qt::NoButton) return;
+    selectGapAtCaret();
+}
+
+bool DictationInput::selectGapAtCaret() {
     QTextCursor cursor = edit_->textCursor();
-    if (cursor.hasSelection()) return;
+    if (cursor.hasSelection()) return false;
     const int position = cursor.position();
     int gap = -1;
     if (charAt(position) == kGap)
         gap = position;
     else if (charAt(position - 1) == kGap)
         gap = position - 1;
-    if (gap < 0) return;
+    if (gap < 0) return false;
     cursor.setPosition(gap);
     cursor.setPosition(gap + 1, QTextCursor::KeepAnchor);
     edit_->setTextCursor(cursor);
+    return true;
 }
 
 // ---- Marking with the mouse -------------------------------------------------------

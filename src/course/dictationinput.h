@@ -84,6 +84,8 @@ class DictationInput : public QObject {
     bool gapKey(QKeyEvent* event);
     void insertTenSpaces();
     void jumpToNextGap();
+    // Selects the "*" at or just before the caret; false when there is none.
+    bool selectGapAtCaret();
     void removeBlue(bool before);
     bool typeCharacter(QChar c);
     void shiftGaps(int after, int by);

@@ -19,6 +19,7 @@
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
 #include "shell/messagewindow.h"
+#include "shell/pendingwrites.h"
 #include "shell/soundplayerwindow.h"
 
 namespace tavolin {
@@ -118,18 +119,10 @@ QString addWrittenDictation(const QString& field, int sound) {
 }
 
 StoreOutcome storeWrittenDictation(TableDataset& usr, bool signedIn, int subPart, int sound) {
-    if (!signedIn || !usr.isOpen() || usr.recNo() == 0) return {StoreOutcome::Kind::NoPupil, {}};
-    const QString field = writtenDictationsField(subPart);
-    bool ok = false;
-    const QString before = usr.asString(field, &ok);
-    if (!ok) return {StoreOutcome::Kind::Failed, usr.lastError()};
-    const QString after = addWrittenDictation(before, sound);
-    if (!usr.edit() || !usr.setValue(field, after) || !usr.post()) {
-        const QString error = usr.lastError();
-        usr.cancel();
-        return {StoreOutcome::Kind::Failed, error};
-    }
-    return {StoreOutcome::Kind::Stored, {}};
+    RegisterChange change;
+    change.field = writtenDictationsField(subPart);
+    change.apply = [sound](const QString& before) { return addWrittenDictation(before, sound); };
+    return storeChange(usr, signedIn, change);
 }
 
 // ---- The tab -------------------------------------------------------------------------
@@ -335,6 +328,7 @@ void Dictations::storeDictation() {
         case StoreOutcome::Kind::Stored:
             break;
         case StoreOutcome::Kind::NoPupil:
+        case StoreOutcome::Kind::Waiting:
             ShowMsgWnd(notStoredMessage(lastStore_), kAttention, 1);
             break;
         case StoreOutcome::Kind::Failed:

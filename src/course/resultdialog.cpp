@@ -120,7 +120,7 @@ QTextEdit* ResultDialog::createPane(const char* name, int left) {
 void ResultDialog::createButton() {
     btn->setObjectName(QStringLiteral("btn"));
     btn->setGeometry(284, 275, 45, 22);
-    btn->setFallbackText(QStringLiteral("OK"));
+    btn->setFallbackText(QStringLiteral("Зай"));
     btn->setLooks(buttonLook(0), buttonLook(1));
     btn->raise();
     connect(btn, &PictureButton::released, this, [this] { done(QDialog::Accepted); });

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "platform/treetext.h"
+
 namespace tavolin {
 
 // The topic tree of a sub-part ("./data/tree_" + s + ".sav"): one node a
@@ -13,12 +15,7 @@ namespace tavolin {
 // pupil's results.
 class TopicTree {
   public:
-    struct Node {
-        QString text;
-        int depth = 0;
-        int parent = -1;
-        bool hasChildren = false;
-    };
+    using Node = TreeText::Node;
 
     static TopicTree parse(const QString& text);
     // Reads a tree file (code page 1251); nullopt with `error` when it cannot

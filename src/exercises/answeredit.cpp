@@ -53,6 +53,34 @@ AnswerEdit::AnswerEdit(QWidget* parent) : QTextEdit(parent) {
     document()->setDocumentMargin(kExerciseDocumentMargin);
 }
 
+QTextCharFormat AnswerEdit::plainFormat() {
+    QTextCharFormat format;
+    format.setFont(exerciseFont());
+    format.setForeground(Qt::black);
+    return format;
+}
+
+QTextCharFormat AnswerEdit::markFormat() {
+    QTextCharFormat format = plainFormat();
+    format.setFontWeight(QFont::Bold);
+    format.setForeground(markColour());
+    return format;
+}
+
+void AnswerEdit::placeBelowPanel(int top, int bottom) {
+    constexpr int kLeft = 70;
+    constexpr int kWidth = 660;
+    setGeometry(kLeft, top, kWidth, std::max(0, bottom - top));
+}
+
+void AnswerEdit::showPlainText(const QString& text) {
+    setPlainText(text);
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    cursor.setCharFormat(plainFormat());
+    setCurrentCharFormat(plainFormat());
+}
+
 void AnswerEdit::setCaret(int position) {
     QTextCursor cursor = textCursor();
     cursor.setPosition(position);

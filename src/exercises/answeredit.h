@@ -27,6 +27,16 @@ class AnswerEdit : public QTextEdit {
     // Mouse-up drops the selection, so that typing never replaces one.
     void setCollapseSelectionOnMouseUp(bool on) { collapseOnMouseUp_ = on; }
 
+    // The text exercises' looks: the course font regular black, and bold in
+    // the mark colour (the gaps).
+    static QTextCharFormat plainFormat();
+    static QTextCharFormat markFormat();
+
+    // Under the instruction panel: from `top` down to `bottom`, 660 wide at x 70.
+    void placeBelowPanel(int top, int bottom);
+    // The whole text replaced by `text`, regular black, and typing goes on in that look.
+    void showPlainText(const QString& text);
+
     int caret() const { return textCursor().position(); }
     void setCaret(int position);
     // Replaces [from, to) with `text` in `format`; the caret ends after it.

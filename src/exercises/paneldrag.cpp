@@ -1,5 +1,6 @@
 #include "exercises/paneldrag.h"
 
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -9,6 +10,16 @@
 #include "exercises/selection/selectiontext.h"
 
 namespace tavolin {
+
+QListWidget* createChoiceList(QWidget* canvas, const QString& name, int top, int width) {
+    auto* list = new QListWidget(canvas);
+    list->setObjectName(name);
+    list->setGeometry(SelectionLayout::kLeft, top, width,
+                      std::max(0, SelectionLayout::kListBottom - top));
+    list->setFont(exerciseFont());
+    list->show();
+    return list;
+}
 
 int varsTextStart(const QString& task, int panelLength) {
     const QString text = editorText(task);
@@ -35,6 +46,7 @@ void showPanelSelection(QTextEdit* panel, const WordInf& selection, bool current
 
 void PanelDrag::attach(QTextEdit* panel, int selectableStart, Handler handler) {
     detach();
+    panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     panel_ = panel;
     viewport_ = panel->viewport();
     handler_ = std::move(handler);

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <functional>
 
+class QListWidget;
 class QString;
 class QTextEdit;
 class QWidget;
@@ -11,6 +12,22 @@ class QWidget;
 namespace tavolin {
 
 struct WordInf;
+
+// Where the selection exercises put things: the instruction panel from y 100,
+// at most 200 high, and the list of the pupil's choices 10 below it, from
+// x 70, 660 wide, down to y 500.
+struct SelectionLayout {
+    static constexpr int kPanelTop = 100;
+    static constexpr int kPanelCap = 200;
+    static constexpr int kLeft = 70;
+    static constexpr int kWidth = 660;
+    static constexpr int kListGap = 10;
+    static constexpr int kListBottom = 500;
+};
+
+// The list of the pupil's choices from `top` down to the layout's bottom,
+// `width` wide, in the exercise font, shown.
+QListWidget* createChoiceList(QWidget* canvas, const QString& name, int top, int width);
 
 // Where the Vars text begins in a panel loaded from Task + Vars: after the
 // Task text, whose first "&" the panel does not show.
@@ -34,6 +51,8 @@ class PanelDrag : public QObject {
   public:
     using Handler = std::function<void(int first, int last)>;
 
+    // Makes the panel's text selectable with the mouse and reports every
+    // drag from `selectableStart` on to `handler`.
     void attach(QTextEdit* panel, int selectableStart, Handler handler);
     void detach();
 

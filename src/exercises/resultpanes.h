@@ -31,8 +31,15 @@ class PaneText {
     // The text of the runs in `style`, in order, each run on its own.
     QList<QString> textsIn(RunStyle style) const;
 
+    // The lines as the type laid them out (table rows, pairs, lists of
+    // features or matches): the pane scrolls sideways rather than breaking
+    // a line in two. Other panes wrap at their width.
+    void keepLinesWhole() { wholeLines_ = true; }
+    bool keepsLinesWhole() const { return wholeLines_; }
+
   private:
     QList<TextRun> runs_;
+    bool wholeLines_ = false;
 };
 
 }  // namespace tavolin

@@ -44,6 +44,23 @@ QString matchEntry(const QString& dir, const QString& name) {
     return {};
 }
 
+// Whether `path` (whose leading part exists) really lies in `folder` once
+// every symbolic link on the way is followed: a link inside the program
+// folder must not open a file elsewhere.
+bool liesWithin(const QString& folder, QString path) {
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    if (root.isEmpty()) return false;
+    while (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+        const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+        if (cut <= 0) return false;
+        path = path.left(cut);
+    }
+    const QString real = QFileInfo(path).canonicalFilePath();
+    // A dangling link has no real place: it points nowhere inside.
+    if (real.isEmpty()) return false;
+    return real == root || real.startsWith(root + QLatin1Char('/'));
+}
+
 }  // namespace
 
 ContentPaths::ContentPaths(const QString& programFolder)
@@ -90,9 +107,18 @@ std::optional<QString> ContentPaths::resolveImpl(const QString& coursePath, bool
                 setError(error, QStringLiteral("File not found: %1").arg(coursePath));
                 return std::nullopt;
             }
+            if (!liesWithin(folder_, resolved)) {
+                setError(error,
+                         QStringLiteral("%1 is outside the program folder.").arg(coursePath));
+                return std::nullopt;
+            }
             return resolved + QLatin1Char('/') + parts->mid(i).join(QLatin1Char('/'));
         }
         resolved += QLatin1Char('/') + entry;
+    }
+    if (!liesWithin(folder_, resolved)) {
+        setError(error, QStringLiteral("%1 is outside the program folder.").arg(coursePath));
+        return std::nullopt;
     }
     return resolved;
 }

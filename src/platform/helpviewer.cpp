@@ -6,11 +6,13 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStringDecoder>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QToolButton>
@@ -33,6 +35,7 @@ const QString kRefusedDetail = QStringLiteral("Адрес страницы сп�
 
 // Entries of the "#SYSTEM" object that this viewer uses.
 constexpr quint16 kSystemContentsFile = 0;
+constexpr quint16 kSystemIndexFile = 1;
 constexpr quint16 kSystemDefaultTopic = 2;
 constexpr quint16 kSystemTitle = 3;
 
@@ -251,6 +254,7 @@ void ChmFile::close() {
     title_.clear();
     declaredTopic_.clear();
     contentsFile_.clear();
+    indexFile_.clear();
 }
 
 void ChmFile::readObjectNames() {
@@ -272,6 +276,7 @@ void ChmFile::readSystem() {
         const QByteArray data = bytes.mid(at + 4, length);
         at += 4 + length;
         if (code == kSystemContentsFile) contentsFile_ = systemString(data);
+        if (code == kSystemIndexFile) indexFile_ = systemString(data);
         if (code == kSystemDefaultTopic) declaredTopic_ = systemString(data);
         if (code == kSystemTitle) title_ = systemString(data);
     }
@@ -334,18 +339,26 @@ QString ChmFile::defaultTopic() const {
 }
 
 std::vector<HelpTopic> ChmFile::contents() const {
-    QString file = find(contentsFile_);
+    return sitemap(contentsFile_, QStringLiteral(".hhc"));
+}
+
+std::vector<HelpTopic> ChmFile::index() const {
+    return sitemap(indexFile_, QStringLiteral(".hhk"));
+}
+
+std::vector<HelpTopic> ChmFile::sitemap(const QString& declared, const QString& extension) const {
+    QString file = find(declared);
     if (file.isEmpty()) {
         for (const QString& name : objects_) {
-            if (name.endsWith(QLatin1String(".hhc"), Qt::CaseInsensitive)) {
+            if (name.endsWith(extension, Qt::CaseInsensitive)) {
                 file = name;
                 break;
             }
         }
     }
-    const auto sitemap = read(file);
-    if (!sitemap) return {};
-    return parseHelpContents(decodeHelpPage(*sitemap));
+    const auto bytes = read(file);
+    if (!bytes) return {};
+    return parseHelpContents(decodeHelpPage(*bytes));
 }
 
 // ---------------------------------------------------------------- text
@@ -457,6 +470,8 @@ HelpViewer::HelpViewer(QWidget* parent)
       forwardButton_(new QToolButton(this)),
       contentsButton_(new QToolButton(this)),
       tree_(new QTreeWidget(this)),
+      keywordList_(new QListWidget(this)),
+      sidePane_(new QTabWidget(this)),
       view_(new HelpPageView(this)) {
     setObjectName(QStringLiteral("helpViewer"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -476,12 +491,18 @@ HelpViewer::HelpViewer(QWidget* parent)
     contentsButton_->setChecked(true);
     connect(backButton_, &QToolButton::clicked, this, &HelpViewer::back);
     connect(forwardButton_, &QToolButton::clicked, this, &HelpViewer::forward);
-    connect(contentsButton_, &QToolButton::toggled, tree_, &QWidget::setVisible);
+    connect(contentsButton_, &QToolButton::toggled, sidePane_, &QWidget::setVisible);
 
     tree_->setObjectName(QStringLiteral("helpTree"));
     tree_->setHeaderHidden(true);
     connect(tree_, &QTreeWidget::itemClicked, this, &HelpViewer::topicClicked);
     connect(tree_, &QTreeWidget::itemActivated, this, &HelpViewer::topicClicked);
+    keywordList_->setObjectName(QStringLiteral("helpIndex"));
+    connect(keywordList_, &QListWidget::itemClicked, this, &HelpViewer::keywordClicked);
+    connect(keywordList_, &QListWidget::itemActivated, this, &HelpViewer::keywordClicked);
+    sidePane_->setObjectName(QStringLiteral("helpSidePane"));
+    sidePane_->addTab(tree_, QStringLiteral("Содержание"));
+    sidePane_->addTab(keywordList_, QStringLiteral("Указатель"));
 
     view_->setObjectName(QStringLiteral("helpPage"));
     view_->setOpenLinks(false);
@@ -495,7 +516,7 @@ HelpViewer::HelpViewer(QWidget* parent)
     buttons->addWidget(contentsButton_);
     buttons->addStretch();
     auto* splitter = new QSplitter(this);
-    splitter->addWidget(tree_);
+    splitter->addWidget(sidePane_);
     splitter->addWidget(view_);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({220, 560});
@@ -660,6 +681,12 @@ bool HelpViewer::showVisit(const Visit& visit, QString* error) {
                     kMissingPageDetail, QStringLiteral("No page %1 in %2").arg(wanted, visit.file));
     }
     const QString html = decodeHelpPage(*bytes);
+    if (!webtext::showable(bytes->size(), html)) {
+        return fail(
+            QStringLiteral("Страницу нельзя показать"),
+            QStringLiteral("Страница слишком велика или её таблицы вложены слишком глубоко."),
+            QStringLiteral("Page %1 is too large or nested too deeply").arg(wanted));
+    }
     page_ = stored;  // before the page is set: its pictures are found from here
     message_.clear();
     setPage(html, styleSheetsOf(html));
@@ -680,10 +707,12 @@ bool HelpViewer::openFile(const QString& file, QString* error) {
     if (!chm_.open(file)) {
         *error = chm_.errorString();
         contents_.clear();
+        keywords_.clear();
         fillContents();
         return false;
     }
     contents_ = chm_.contents();
+    keywords_ = chm_.index();
     fillContents();
     return true;
 }
@@ -731,6 +760,18 @@ void HelpViewer::fillContents() {
         parents.push_back(item);
     }
     tree_->expandAll();
+    keywordList_->clear();
+    for (const HelpTopic& keyword : keywords_) {
+        auto* item = new QListWidgetItem(keyword.title, keywordList_);
+        item->setData(Qt::UserRole, keyword.page);
+    }
+    // A help file without contents or index gets the whole width for its pages.
+    sidePane_->setTabVisible(0, !contents_.empty());
+    sidePane_->setTabVisible(1, !keywords_.empty());
+    const bool anyTab = !contents_.empty() || !keywords_.empty();
+    if (!contents_.empty()) sidePane_->setCurrentIndex(0);
+    contentsButton_->setVisible(anyTab);
+    sidePane_->setVisible(anyTab && contentsButton_->isChecked());
 }
 
 void HelpViewer::markCurrentTopic() {
@@ -747,7 +788,14 @@ void HelpViewer::markCurrentTopic() {
 }
 
 void HelpViewer::topicClicked(QTreeWidgetItem* item) {
-    const QString page = item->data(0, Qt::UserRole).toString();
+    openTopicPage(item->data(0, Qt::UserRole).toString());
+}
+
+void HelpViewer::keywordClicked(QListWidgetItem* item) {
+    openTopicPage(item->data(Qt::UserRole).toString());
+}
+
+void HelpViewer::openTopicPage(const QString& page) {
     if (page.isEmpty() || !chm_.isOpen()) return;
     const auto place = placeInside(page, QStringLiteral("/"));
     if (!place) return;

@@ -12,6 +12,9 @@
 #include <vector>
 
 class QTextDocument;
+class QListWidget;
+class QListWidgetItem;
+class QTabWidget;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -64,8 +67,13 @@ class ChmFile {
     // The table of contents: the .hhc file "#SYSTEM" names, else the first
     // .hhc object of the file.
     std::vector<HelpTopic> contents() const;
+    // The index: keywords with the page each leads to (the first one an
+    // entry names), from the .hhk file "#SYSTEM" names, else the first .hhk
+    // object of the file. Empty when the file has none.
+    std::vector<HelpTopic> index() const;
 
   private:
+    std::vector<HelpTopic> sitemap(const QString& declared, const QString& extension) const;
     void readObjectNames();
     void readSystem();
 
@@ -77,6 +85,7 @@ class ChmFile {
     QString title_;
     QString declaredTopic_;
     QString contentsFile_;
+    QString indexFile_;
 };
 
 // A help address as the course writes it: "./help.chm::/guide/ps.html".
@@ -108,11 +117,11 @@ std::vector<HelpTopic> parseHelpContents(const QString& sitemap);
 class HelpPageView;
 
 // The help window: a top-level window of its own with back, forward and
-// contents buttons, the table of contents on the left and the page on the
-// right. Pages, style sheets and pictures come from inside the help file;
-// links between its pages stay inside it and links that lead out of it
-// (http, mailto, ...) are not followed. A help file or page that cannot be
-// found shows a short message in the window.
+// contents buttons, the table of contents and the index on the left (each
+// tab only when the help file has it, the pane and its button only when it
+// has either) and the page on the right. Pages, style sheets and pictures come from inside the help
+// file; links between its pages stay inside it and links that lead out of it (http, mailto, ...)
+// are not followed. A help file or page that cannot be found shows a short message in the window.
 class HelpViewer : public QWidget {
     Q_OBJECT
   public:
@@ -149,6 +158,9 @@ class HelpViewer : public QWidget {
     QString pageText() const;
     const QTextDocument* document() const;
     const std::vector<HelpTopic>& contents() const { return contents_; }
+    const std::vector<HelpTopic>& keywords() const { return keywords_; }
+    // The pane with the contents and index tabs; hidden when the file has neither.
+    QTabWidget* sidePane() const { return sidePane_; }
 
     // The help file's resource named `name` in the page on screen, as the
     // page view loads it: a QImage for pictures, text for style sheets.
@@ -179,11 +191,14 @@ class HelpViewer : public QWidget {
     void fillContents();
     void markCurrentTopic();
     void topicClicked(QTreeWidgetItem* item);
+    void keywordClicked(QListWidgetItem* item);
+    void openTopicPage(const QString& page);
     void updateButtons();
     void updateTitle();
 
     ChmFile chm_;
     std::vector<HelpTopic> contents_;
+    std::vector<HelpTopic> keywords_;
     std::vector<Visit> history_;
     int index_ = -1;
     QString page_;
@@ -193,6 +208,8 @@ class HelpViewer : public QWidget {
     QToolButton* forwardButton_;
     QToolButton* contentsButton_;
     QTreeWidget* tree_;
+    QListWidget* keywordList_;
+    QTabWidget* sidePane_;
     HelpPageView* view_;
 
     static QPointer<HelpViewer> instance_;

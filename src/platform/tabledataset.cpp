@@ -43,11 +43,9 @@ QString quoted(const QString& identifier) {
 // The index of `name` in `names`: the exact spelling first, then any case.
 int matchName(const QStringList& names, const QString& name) {
     const qsizetype exact = names.indexOf(name);
-    if (exact >= 0)
-        return static_cast<int>(exact);
+    if (exact >= 0) return static_cast<int>(exact);
     for (qsizetype i = 0; i < names.size(); ++i) {
-        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
     }
     return -1;
 }
@@ -88,6 +86,26 @@ QString noFieldMessage(const QString& table, const QString& field) {
     return QStringLiteral("The table \"%1\" has no field \"%2\".").arg(table, field);
 }
 
+TableDataset::Failure kindOf(const QSqlError& error) {
+    using Failure = TableDataset::Failure;
+    switch (error.nativeErrorCode().toInt() & 0xff) {
+        case kBusy:
+        case kLocked:
+            return Failure::Busy;
+        case kNotADatabase:
+        case kCorrupt:
+            return Failure::Damaged;
+        case kReadOnly:
+        case kPerm:
+        case kCantOpen:
+            return Failure::ReadOnly;
+        case kFull:
+            return Failure::DiskFull;
+        default:
+            return Failure::Other;
+    }
+}
+
 QString describe(const QSqlError& error, const QString& file) {
     switch (error.nativeErrorCode().toInt() & 0xff) {
         case kBusy:
@@ -118,8 +136,7 @@ QString describe(const QSqlError& error, const QString& file) {
 
 std::optional<QString> resolveStore(const QString& store, QString* error) {
     const QFileInfo direct(store);
-    if (QDir::isAbsolutePath(store) && direct.isFile())
-        return direct.absoluteFilePath();
+    if (QDir::isAbsolutePath(store) && direct.isFile()) return direct.absoluteFilePath();
     const auto resolved = ContentPaths::current().resolve(store);
     if (!resolved) {
         *error = QStringLiteral("The store file \"%1\" was not found.").arg(store);
@@ -165,16 +182,13 @@ class TableDataset::Connection {
         QSqlDatabase db = database();
         db.close();
         QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
-        if (readOnly)
-            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        if (readOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
         db.setConnectOptions(options);
-        if (!db.open())
-            return db.lastError();
+        if (!db.open()) return db.lastError();
         readOnly_ = readOnly;
         // A commit returns only once the record is on the disk.
         QSqlQuery pragma(db);
-        if (!pragma.exec(QStringLiteral("PRAGMA synchronous=FULL")))
-            return pragma.lastError();
+        if (!pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"))) return pragma.lastError();
         return std::nullopt;
     }
 
@@ -184,8 +198,7 @@ class TableDataset::Connection {
     // Runs one statement that returns no rows; on failure says why.
     bool run(const QString& sql, QSqlError* error) const {
         QSqlQuery query(database());
-        if (query.exec(sql))
-            return true;
+        if (query.exec(sql)) return true;
         *error = query.lastError();
         return false;
     }
@@ -209,11 +222,10 @@ bool TableDataset::open(const QString& store, const QString& table) {
     close();
     QString message;
     const auto file = resolveStore(store, &message);
-    if (!file)
-        return fail(message);
+    if (!file) return fail(message, Failure::Missing);
     auto connection = std::make_unique<Connection>(*file);
     if (auto error = connection->open(!storeWritable(*file))) {
-        return fail(describe(*error, *file));
+        return fail(describe(*error, *file), kindOf(*error));
     }
     connection_ = std::move(connection);
     file_ = *file;
@@ -241,8 +253,9 @@ void TableDataset::close() {
     changed_.clear();
 }
 
-bool TableDataset::fail(const QString& message) const {
+bool TableDataset::fail(const QString& message, Failure kind) const {
     error_ = message;
+    failure_ = kind;
     return false;
 }
 
@@ -251,10 +264,8 @@ bool TableDataset::checkOpen() const {
 }
 
 bool TableDataset::checkBrowse() {
-    if (!checkOpen())
-        return false;
-    if (state_ == State::Edit || state_ == State::Insert)
-        return post();
+    if (!checkOpen()) return false;
+    if (state_ == State::Edit || state_ == State::Insert) return post();
     return true;
 }
 
@@ -269,14 +280,15 @@ bool TableDataset::readSchema(const QString& table) {
         QSqlQuery query(db);
         query.setForwardOnly(true);
         if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
-            return fail(describe(query.lastError(), file_));
+            return fail(describe(query.lastError(), file_), kindOf(query.lastError()));
         }
         while (query.next())
             tables << query.value(0).toString();
     }
     const int found = matchName(tables, table);
     if (found < 0 || tables[found].startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) {
-        return fail(QStringLiteral("The store \"%1\" has no table \"%2\".").arg(file_, table));
+        return fail(QStringLiteral("The store \"%1\" has no table \"%2\".").arg(file_, table),
+                    Failure::Damaged);
     }
     QStringList fields;
     {
@@ -285,7 +297,7 @@ bool TableDataset::readSchema(const QString& table) {
         query.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
         query.addBindValue(tables[found]);
         if (!query.exec())
-            return fail(describe(query.lastError(), file_));
+            return fail(describe(query.lastError(), file_), kindOf(query.lastError()));
         while (query.next())
             fields << query.value(0).toString();
     }
@@ -322,8 +334,7 @@ std::optional<QVector<TableDataset::Row>> TableDataset::select(
             values << condition.value;
         }
     }
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(" AND ");
+    if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(" AND ");
     sql += QStringLiteral(" ORDER BY ");
     if (sort) {
         sql += quoted(fields_[sort->field]) + (sort->order == Qt::DescendingOrder
@@ -335,13 +346,13 @@ std::optional<QVector<TableDataset::Row>> TableDataset::select(
     QSqlQuery query(connection_->database());
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
-        fail(describe(query.lastError(), file_));
+        fail(describe(query.lastError(), file_), kindOf(query.lastError()));
         return std::nullopt;
     }
     for (const QVariant& value : values)
         query.addBindValue(value);
     if (!query.exec()) {
-        fail(describe(query.lastError(), file_));
+        fail(describe(query.lastError(), file_), kindOf(query.lastError()));
         return std::nullopt;
     }
     QVector<Row> rows;
@@ -354,7 +365,7 @@ std::optional<QVector<TableDataset::Row>> TableDataset::select(
         rows << row;
     }
     if (query.lastError().isValid()) {
-        fail(describe(query.lastError(), file_));
+        fail(describe(query.lastError(), file_), kindOf(query.lastError()));
         return std::nullopt;
     }
     return rows;
@@ -369,8 +380,7 @@ std::optional<TableDataset::Row> TableDataset::selectRow(qint64 rowid) const {
     query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                       .arg(columns.join(QLatin1String(", ")), quoted(table_), rowidName_));
     query.addBindValue(rowid);
-    if (!query.exec() || !query.next())
-        return std::nullopt;
+    if (!query.exec() || !query.next()) return std::nullopt;
     Row row{rowid, {}};
     for (int i = 0; i < fields_.size(); ++i)
         row.values << query.value(i);
@@ -380,35 +390,30 @@ std::optional<TableDataset::Row> TableDataset::selectRow(qint64 rowid) const {
 bool TableDataset::requery(const QList<Condition>& filter, const std::optional<Sort>& sort,
                            std::optional<qint64> stayOn) {
     auto rows = select(filter, sort);
-    if (!rows)
-        return false;
+    if (!rows) return false;
     rows_ = std::move(*rows);
     filter_ = filter;
     sort_ = sort;
     placeOn(stayOn, stayOn ? pos_ : 0);
-    if (!stayOn)
-        bof_ = true;
+    if (!stayOn) bof_ = true;
     return true;
 }
 
 void TableDataset::placeOn(std::optional<qint64> rowid, int fallback) {
     int index = fallback;
     for (int i = 0; rowid && i < rows_.size(); ++i) {
-        if (rows_[i].rowid == *rowid)
-            index = i;
+        if (rows_[i].rowid == *rowid) index = i;
     }
     pos_ = std::clamp(index, 0, std::max(0, recordCount() - 1));
     bof_ = eof_ = rows_.isEmpty();
 }
 
 bool TableDataset::setFilter(const QList<FieldFilter>& conditions) {
-    if (!checkOpen())
-        return false;
+    if (!checkOpen()) return false;
     QList<Condition> resolved;
     for (const FieldFilter& condition : conditions) {
         const int field = fieldIndex(condition.field);
-        if (field < 0)
-            return fail(noFieldMessage(table_, condition.field));
+        if (field < 0) return fail(noFieldMessage(table_, condition.field));
         resolved << Condition{field, bindable(condition.value)};
     }
     return checkBrowse() && requery(resolved, sort_, std::nullopt);
@@ -423,11 +428,9 @@ bool TableDataset::clearFilter() {
 }
 
 bool TableDataset::setSort(const QString& field, Qt::SortOrder order) {
-    if (!checkOpen())
-        return false;
+    if (!checkOpen()) return false;
     const int index = fieldIndex(field);
-    if (index < 0)
-        return fail(noFieldMessage(table_, field));
+    if (index < 0) return fail(noFieldMessage(table_, field));
     return checkBrowse() && requery(filter_, Sort{index, order}, std::nullopt);
 }
 
@@ -436,17 +439,14 @@ bool TableDataset::clearSort() {
 }
 
 bool TableDataset::refresh() {
-    if (!checkBrowse())
-        return false;
+    if (!checkBrowse()) return false;
     std::optional<qint64> current;
-    if (!rows_.isEmpty())
-        current = rows_[pos_].rowid;
+    if (!rows_.isEmpty()) current = rows_[pos_].rowid;
     return requery(filter_, sort_, current);
 }
 
 bool TableDataset::first() {
-    if (!checkBrowse())
-        return false;
+    if (!checkBrowse()) return false;
     pos_ = 0;
     bof_ = true;
     eof_ = rows_.isEmpty();
@@ -454,8 +454,7 @@ bool TableDataset::first() {
 }
 
 bool TableDataset::last() {
-    if (!checkBrowse())
-        return false;
+    if (!checkBrowse()) return false;
     pos_ = std::max(0, recordCount() - 1);
     eof_ = true;
     bof_ = rows_.isEmpty();
@@ -471,8 +470,7 @@ bool TableDataset::prior() {
 }
 
 int TableDataset::moveBy(int n) {
-    if (!checkBrowse() || rows_.isEmpty() || n == 0)
-        return 0;
+    if (!checkBrowse() || rows_.isEmpty() || n == 0) return 0;
     const qint64 target = std::clamp<qint64>(qint64{pos_} + n, 0, recordCount() - 1);
     const int moved = static_cast<int>(target - pos_);
     pos_ = static_cast<int>(target);
@@ -482,18 +480,14 @@ int TableDataset::moveBy(int n) {
 }
 
 const QVariantList* TableDataset::currentValues() const {
-    if (state_ == State::Edit || state_ == State::Insert)
-        return &buffer_;
-    if (rows_.isEmpty())
-        return nullptr;
+    if (state_ == State::Edit || state_ == State::Insert) return &buffer_;
+    if (rows_.isEmpty()) return nullptr;
     return &rows_[pos_].values;
 }
 
 QVariant TableDataset::value(const QString& name, bool* ok) const {
-    if (ok)
-        *ok = false;
-    if (!checkOpen())
-        return {};
+    if (ok) *ok = false;
+    if (!checkOpen()) return {};
     const int field = fieldIndex(name);
     if (field < 0) {
         fail(noFieldMessage(table_, name));
@@ -504,8 +498,7 @@ QVariant TableDataset::value(const QString& name, bool* ok) const {
         fail(QStringLiteral("The table \"%1\" has no current record.").arg(table_));
         return {};
     }
-    if (ok)
-        *ok = true;
+    if (ok) *ok = true;
     return values->at(field);
 }
 
@@ -514,13 +507,11 @@ int TableDataset::asInt(const QString& name, bool* ok) const {
     const QVariant field = value(name, &found);
     bool converted = found;
     int number = 0;
-    if (found && !field.isNull())
-        number = field.toInt(&converted);
+    if (found && !field.isNull()) number = field.toInt(&converted);
     if (!converted && found) {
         fail(QStringLiteral("The field \"%1\" does not hold a number.").arg(name));
     }
-    if (ok)
-        *ok = converted;
+    if (ok) *ok = converted;
     return converted ? number : 0;
 }
 
@@ -530,8 +521,7 @@ QString TableDataset::asString(const QString& name, bool* ok) const {
 }
 
 bool TableDataset::insert() {
-    if (!checkBrowse())
-        return false;
+    if (!checkBrowse()) return false;
     buffer_ = QVariantList(fields_.size());
     changed_.fill(false, fields_.size());
     state_ = State::Insert;
@@ -539,10 +529,8 @@ bool TableDataset::insert() {
 }
 
 bool TableDataset::edit() {
-    if (!checkOpen())
-        return false;
-    if (state_ == State::Edit || state_ == State::Insert)
-        return true;
+    if (!checkOpen()) return false;
+    if (state_ == State::Edit || state_ == State::Insert) return true;
     if (rows_.isEmpty()) {
         return fail(QStringLiteral("The table \"%1\" has no record to edit.").arg(table_));
     }
@@ -553,30 +541,26 @@ bool TableDataset::edit() {
 }
 
 bool TableDataset::setValue(const QString& name, const QVariant& value) {
-    if (!checkOpen())
-        return false;
+    if (!checkOpen()) return false;
     if (state_ != State::Edit && state_ != State::Insert) {
         return fail(QStringLiteral("No record is being edited; call edit() or insert() first."));
     }
     const int field = fieldIndex(name);
-    if (field < 0)
-        return fail(noFieldMessage(table_, name));
+    if (field < 0) return fail(noFieldMessage(table_, name));
     buffer_[field] = bindable(value);
     changed_[field] = true;
     return true;
 }
 
 void TableDataset::cancel() {
-    if (state_ != State::Edit && state_ != State::Insert)
-        return;
+    if (state_ != State::Edit && state_ != State::Insert) return;
     state_ = State::Browse;
     buffer_.clear();
     changed_.clear();
 }
 
 bool TableDataset::post() {
-    if (!checkOpen())
-        return false;
+    if (!checkOpen()) return false;
     if (state_ != State::Edit && state_ != State::Insert) {
         return fail(QStringLiteral("No record is being edited; call edit() or insert() first."));
     }
@@ -584,24 +568,20 @@ bool TableDataset::post() {
         cancel();
         return true;
     }
-    if (!ensureWritable())
-        return false;
+    if (!ensureWritable()) return false;
     const auto rowid = writeRecord();
-    if (!rowid)
-        return false;
+    if (!rowid) return false;
     afterPost(*rowid);
     return true;
 }
 
 bool TableDataset::ensureWritable() {
-    if (!storeWritable(file_))
-        return fail(notStored(readOnlyMessage(file_)));
-    if (!connection_->readOnly())
-        return true;
+    if (!storeWritable(file_)) return fail(notStored(readOnlyMessage(file_)), Failure::ReadOnly);
+    if (!connection_->readOnly()) return true;
     // Opened while the store was read-only; it has become writable since.
     if (auto error = connection_->open(false)) {
         connection_->open(true);
-        return fail(notStored(describe(*error, file_)));
+        return fail(notStored(describe(*error, file_)), kindOf(*error));
     }
     return true;
 }
@@ -612,14 +592,13 @@ std::optional<qint64> TableDataset::writeRecord() {
     // IMMEDIATE takes the write lock now, so a busy store fails here, before
     // anything is written, rather than at the commit.
     if (!connection_->run(QStringLiteral("BEGIN IMMEDIATE"), &error)) {
-        fail(notStored(describe(error, file_)));
+        fail(notStored(describe(error, file_)), kindOf(error));
         return std::nullopt;
     }
     QStringList names;
     QVariantList values;
     for (int i = 0; i < fields_.size(); ++i) {
-        if (!changed_[i])
-            continue;
+        if (!changed_[i]) continue;
         names << quoted(fields_[i]);
         values << buffer_[i];
     }
@@ -639,6 +618,7 @@ std::optional<qint64> TableDataset::writeRecord() {
 
     std::optional<qint64> rowid;
     QString why;
+    Failure kind = Failure::Other;
     {
         QSqlQuery query(db);
         const bool done = query.prepare(sql) && [&] {
@@ -648,6 +628,7 @@ std::optional<qint64> TableDataset::writeRecord() {
         }();
         if (!done) {
             why = describe(query.lastError(), file_);
+            kind = kindOf(query.lastError());
         } else if (inserting) {
             rowid = query.lastInsertId().toLongLong();
         } else if (query.numRowsAffected() == 1) {
@@ -656,12 +637,13 @@ std::optional<qint64> TableDataset::writeRecord() {
             why = QStringLiteral("The record is no longer in the store \"%1\".").arg(file_);
         }
     }
-    if (rowid && connection_->run(QStringLiteral("COMMIT"), &error))
-        return rowid;
-    if (rowid)
+    if (rowid && connection_->run(QStringLiteral("COMMIT"), &error)) return rowid;
+    if (rowid) {
         why = describe(error, file_);
+        kind = kindOf(error);
+    }
     connection_->run(QStringLiteral("ROLLBACK"), &error);
-    fail(notStored(why));
+    fail(notStored(why), kind);
     return std::nullopt;
 }
 
@@ -677,15 +659,13 @@ void TableDataset::afterPost(qint64 rowid) {
     const QString earlierError = error_;
     const int oldPos = pos_;
     const bool reread = requery(filter_, sort_, rowid);
-    if (reread && !rows_.isEmpty() && rows_[pos_].rowid == rowid)
-        return;
+    if (reread && !rows_.isEmpty() && rows_[pos_].rowid == rowid) return;
     error_ = earlierError;
 
     const Row row = selectRow(rowid).value_or(posted);
     int at = -1;
     for (int i = 0; i < rows_.size(); ++i) {
-        if (rows_[i].rowid == rowid)
-            at = i;
+        if (rows_[i].rowid == rowid) at = i;
     }
     if (at >= 0) {
         rows_[at] = row;
@@ -697,23 +677,99 @@ void TableDataset::afterPost(qint64 rowid) {
     bof_ = eof_ = false;
 }
 
+bool TableDataset::updateField(const QString& name,
+                               const std::function<QVariant(const QVariant&)>& change) {
+    if (!checkBrowse()) return false;
+    const int field = fieldIndex(name);
+    if (field < 0) return fail(noFieldMessage(table_, name));
+    if (rows_.isEmpty())
+        return fail(QStringLiteral("The table \"%1\" has no current record.").arg(table_));
+    if (!ensureWritable()) return false;
+    const qint64 rowid = rows_[pos_].rowid;
+    QSqlError error;
+    if (!connection_->run(QStringLiteral("BEGIN IMMEDIATE"), &error))
+        return fail(notStored(describe(error, file_)), kindOf(error));
+
+    std::optional<Row> stored = selectRow(rowid);
+    bool written = false;
+    QString why = QStringLiteral("The record is no longer in the store \"%1\".").arg(file_);
+    Failure kind = Failure::Other;
+    if (stored) {
+        const QVariant value = bindable(change(stored->values[field]));
+        QSqlQuery query(connection_->database());
+        query.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                          .arg(quoted(table_), quoted(fields_[field]), rowidName_));
+        query.addBindValue(value);
+        query.addBindValue(rowid);
+        written = query.exec() && query.numRowsAffected() == 1;
+        if (query.lastError().isValid()) {
+            why = describe(query.lastError(), file_);
+            kind = kindOf(query.lastError());
+        }
+        stored->values[field] = value;
+    }
+    if (written && connection_->run(QStringLiteral("COMMIT"), &error)) {
+        rows_[pos_] = *stored;
+        return true;
+    }
+    if (written) {
+        why = describe(error, file_);
+        kind = kindOf(error);
+    }
+    connection_->run(QStringLiteral("ROLLBACK"), &error);
+    return fail(notStored(why), kind);
+}
+
+bool TableDataset::remove() {
+    if (!checkOpen())
+        return false;
+    if (state_ == State::Insert)
+        return fail(QStringLiteral("A record being inserted has nothing to delete yet."));
+    if (rows_.isEmpty())
+        return fail(QStringLiteral("The table \"%1\" has no record to delete.").arg(table_));
+    if (!ensureWritable())
+        return false;
+    QSqlError error;
+    if (!connection_->run(QStringLiteral("BEGIN IMMEDIATE"), &error))
+        return fail(describe(error, file_));
+    const qint64 rowid = rows_[pos_].rowid;
+    QString why;
+    {
+        QSqlQuery query(connection_->database());
+        query.prepare(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(table_), rowidName_));
+        query.addBindValue(rowid);
+        if (!query.exec())
+            why = describe(query.lastError(), file_);
+        else if (query.numRowsAffected() != 1)
+            why = QStringLiteral("The record is no longer in the store \"%1\".").arg(file_);
+    }
+    if (why.isEmpty() && connection_->run(QStringLiteral("COMMIT"), &error)) {
+        cancel();
+        rows_.removeAt(pos_);
+        placeOn(std::nullopt, pos_);
+        return true;
+    }
+    if (why.isEmpty())
+        why = describe(error, file_);
+    connection_->run(QStringLiteral("ROLLBACK"), &error);
+    return fail(why);
+}
+
 bool TableDataset::createTable(const QString& storeFile, const QString& table,
                                const QList<QPair<QString, QString>>& columns, QString* error) {
     auto refuse = [error](const QString& message) {
-        if (error)
-            *error = message;
+        if (error) *error = message;
         return false;
     };
-    if (table.trimmed().isEmpty())
-        return refuse(QStringLiteral("A table needs a name."));
+    if (table.trimmed().isEmpty()) return refuse(QStringLiteral("A table needs a name."));
     if (columns.isEmpty()) {
         return refuse(QStringLiteral("The table \"%1\" needs at least one column.").arg(table));
     }
     QStringList names;
     QStringList definitions;
     for (const auto& [name, type] : columns) {
-        if (name.trimmed().isEmpty())
-            return refuse(QStringLiteral("A column needs a name."));
+        if (name.trimmed().isEmpty()) return refuse(QStringLiteral("A column needs a name."));
         if (matchName(names, name) >= 0) {
             return refuse(QStringLiteral("The column \"%1\" is given twice.").arg(name));
         }
@@ -724,19 +780,16 @@ bool TableDataset::createTable(const QString& storeFile, const QString& table,
         definitions << quoted(name) + QLatin1Char(' ') + type;
     }
     const QFileInfo info(storeFile);
-    if (info.isDir())
-        return refuse(QStringLiteral("\"%1\" is a folder.").arg(storeFile));
+    if (info.isDir()) return refuse(QStringLiteral("\"%1\" is a folder.").arg(storeFile));
     QDir().mkpath(info.absolutePath());
     const QString file = info.absoluteFilePath();
 
     Connection connection(file);
-    if (auto failure = connection.open(false))
-        return refuse(describe(*failure, file));
+    if (auto failure = connection.open(false)) return refuse(describe(*failure, file));
     QSqlError failure;
     const QString sql = QStringLiteral("CREATE TABLE %1 (%2)")
                             .arg(quoted(table), definitions.join(QLatin1String(", ")));
-    if (!connection.run(sql, &failure))
-        return refuse(describe(failure, file));
+    if (!connection.run(sql, &failure)) return refuse(describe(failure, file));
     return true;
 }
 

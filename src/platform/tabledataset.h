@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -44,6 +45,9 @@ struct FieldFilter {
 class TableDataset {
   public:
     enum class State { Inactive, Browse, Edit, Insert };
+    // What kind of trouble the most recent failing call met, so that callers
+    // can tell it in their own words and retry what a lock held back.
+    enum class Failure { None, Busy, ReadOnly, Damaged, Missing, DiskFull, Other };
 
     TableDataset();
     ~TableDataset();
@@ -60,6 +64,7 @@ class TableDataset {
     State state() const { return state_; }
     // Why the most recent failing call failed; empty until one fails.
     QString lastError() const { return error_; }
+    Failure lastFailure() const { return failure_; }
     QString storeFile() const { return file_; }
     QString tableName() const { return table_; }
 
@@ -108,6 +113,19 @@ class TableDataset {
     bool setValue(const QString& name, const QVariant& value);
     bool post();
     void cancel();
+    // Deletes the current record in its own committed transaction (an edit
+    // of it is dropped) and stands on the record that followed it, or on the
+    // new last one. A failed delete rolls back and leaves everything as it was.
+    bool remove();
+
+    // Changes one field of the current record starting from what the store
+    // holds now, not from the rows read earlier: inside one write transaction
+    // the field is read, `change` turns it into the new value, and that is
+    // written and committed. What another program wrote into the field
+    // meanwhile thus reaches `change` to be merged with. Afterwards the
+    // current record shows every field as stored. Not while editing; a
+    // failure rolls back and leaves the store as it was.
+    bool updateField(const QString& name, const std::function<QVariant(const QVariant&)>& change);
 
     // Creates `table` with the given (name, SQLite type) columns in the
     // store file (made, with its folders, when missing). A type may carry
@@ -130,7 +148,7 @@ class TableDataset {
         QVariant value;
     };
 
-    bool fail(const QString& message) const;
+    bool fail(const QString& message, Failure kind = Failure::Other) const;
     bool checkOpen() const;
     bool checkBrowse();
     int fieldIndex(const QString& name) const;
@@ -161,6 +179,7 @@ class TableDataset {
     QVariantList buffer_;
     QVector<bool> changed_;
     mutable QString error_;
+    mutable Failure failure_ = Failure::None;
 };
 
 }  // namespace tavolin

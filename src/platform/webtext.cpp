@@ -101,3 +101,69 @@ QString withHashedColours(const QString& html) {
 }
 
 }  // namespace tavolin::webtext
+
+namespace tavolin::webtext {
+namespace {
+
+// Elements that hold nothing, or whose end tag a page may leave out: they
+// add no level of nesting that a page could pile up by accident.
+bool countsForNesting(QStringView name) {
+    static const QStringList open{
+        QStringLiteral("area"),  QStringLiteral("base"),     QStringLiteral("br"),
+        QStringLiteral("col"),   QStringLiteral("colgroup"), QStringLiteral("dd"),
+        QStringLiteral("dt"),    QStringLiteral("embed"),    QStringLiteral("hr"),
+        QStringLiteral("img"),   QStringLiteral("input"),    QStringLiteral("li"),
+        QStringLiteral("link"),  QStringLiteral("meta"),     QStringLiteral("option"),
+        QStringLiteral("p"),     QStringLiteral("param"),    QStringLiteral("source"),
+        QStringLiteral("tbody"), QStringLiteral("td"),       QStringLiteral("tfoot"),
+        QStringLiteral("th"),    QStringLiteral("thead"),    QStringLiteral("tr"),
+        QStringLiteral("track"), QStringLiteral("wbr"),      QStringLiteral("html"),
+        QStringLiteral("head"),  QStringLiteral("body"),     QStringLiteral("!doctype")};
+    for (const QString& name2 : open)
+        if (name.compare(name2, Qt::CaseInsensitive) == 0) return false;
+    return true;
+}
+
+bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'!' || c == u'-' || c == u':';
+}
+
+}  // namespace
+
+bool showable(qsizetype bytes, const QString& html) {
+    if (bytes > kMaxPageBytes) return false;
+    int depth = 0;
+    int tables = 0;
+    const qsizetype size = html.size();
+    for (qsizetype i = html.indexOf(u'<'); i >= 0 && i < size; i = html.indexOf(u'<', i + 1)) {
+        if (QStringView(html).mid(i, 4) == u"<!--") {
+            const qsizetype end = html.indexOf(QLatin1String("-->"), i + 4);
+            if (end < 0) break;
+            i = end + 2;
+            continue;
+        }
+        const bool closing = i + 1 < size && html[i + 1] == u'/';
+        qsizetype start = i + (closing ? 2 : 1);
+        qsizetype end = start;
+        while (end < size && isNameChar(html[end]))
+            ++end;
+        if (end == start) continue;
+        const QStringView name = QStringView(html).mid(start, end - start);
+        const bool table = name.compare(u"table", Qt::CaseInsensitive) == 0;
+        if (!countsForNesting(name)) continue;
+        const qsizetype close = html.indexOf(u'>', end);
+        const bool selfClosing = close > 0 && html[close - 1] == u'/';
+        if (closing) {
+            depth = qMax(0, depth - 1);
+            if (table) tables = qMax(0, tables - 1);
+        } else if (!selfClosing) {
+            if (++depth > kMaxNesting) return false;
+            if (table && ++tables > kMaxTableNesting) return false;
+        }
+        if (close < 0) break;
+        i = close;
+    }
+    return true;
+}
+
+}  // namespace tavolin::webtext

@@ -27,4 +27,16 @@ QStringList linkedStyleSheets(const QString& html);
 // course's pages use and browsers accept, given the "#" Qt's reader needs.
 QString withHashedColours(const QString& html);
 
+// What the view agrees to lay out. A larger page, or one whose tables or
+// other elements nest deeper, would take minutes to lay out or exhaust the
+// stack; such a page is refused before layout.
+constexpr qsizetype kMaxPageBytes = 4 * 1024 * 1024;
+constexpr int kMaxTableNesting = 8;
+constexpr int kMaxNesting = 128;
+
+// Whether a page of that many bytes whose text is `html` stays within the
+// limits above. Elements whose end tag may be left out (p, li, td, ...) and
+// empty ones (br, img, ...) do not count towards the nesting.
+bool showable(qsizetype bytes, const QString& html);
+
 }  // namespace tavolin::webtext

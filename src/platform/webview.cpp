@@ -49,6 +49,9 @@ const QString kRefusedTitle = QStringLiteral("Адрес не открывает
 const QString kRefusedDetail =
     QStringLiteral("Программа работает без интернета и открывает только свои страницы.");
 const QString kUnreadableDetail = QStringLiteral("Страницу не удалось прочитать.");
+const QString kTooComplexTitle = QStringLiteral("Страницу нельзя показать");
+const QString kTooComplexDetail =
+    QStringLiteral("Страница слишком велика или её таблицы вложены слишком глубоко.");
 
 QString readStyleSheet(const QString& file) {
     QFile in(file);
@@ -235,7 +238,7 @@ void WebView::showCurrent(bool reload) {
             showFile(target, reload);
             break;
         case WebAddress::Kind::Missing:
-            showMessage(kMissingTitle, kMissingDetail, target.given);
+            showMissing(target.given);
             break;
         case WebAddress::Kind::Refused:
             showMessage(kRefusedTitle, kRefusedDetail, target.given);
@@ -257,10 +260,22 @@ void WebView::showFile(const WebAddress& target, bool reload) {
     if (!reload && !target.fragment.isEmpty() && target.file == pageFile_) return;
     QFile in(target.file);
     if (!in.open(QIODevice::ReadOnly)) {
-        showMessage(kMissingTitle, kUnreadableDetail, target.given);
+        if (missingPage_.isEmpty())
+            showMessage(kMissingTitle, kUnreadableDetail, target.given);
+        else
+            showMissing(target.given);
         return;
     }
-    const QString html = webtext::decodePage(in.readAll());
+    if (in.size() > webtext::kMaxPageBytes) {
+        showMessage(kTooComplexTitle, kTooComplexDetail, target.given);
+        return;
+    }
+    const QByteArray bytes = in.read(webtext::kMaxPageBytes + 1);
+    const QString html = webtext::decodePage(bytes);
+    if (!webtext::showable(bytes.size(), html)) {
+        showMessage(kTooComplexTitle, kTooComplexDetail, target.given);
+        return;
+    }
     pageFile_ = target.file;  // before the page is set: its resources are found from here
     setPage(html, styleSheetsOf(html));
 }
@@ -278,6 +293,16 @@ void WebView::showMessage(const QString& title, const QString& detail, const QSt
     pageFile_.clear();
     setPage(QStringLiteral("<html><body><h2>%1</h2><p>%2</p><p>%3</p></body></html>")
                 .arg(title.toHtmlEscaped(), detail.toHtmlEscaped(), address.toHtmlEscaped()),
+            QString());
+}
+
+void WebView::showMissing(const QString& address) {
+    if (missingPage_.isEmpty()) {
+        showMessage(kMissingTitle, kMissingDetail, address);
+        return;
+    }
+    pageFile_.clear();
+    setPage(QString(missingPage_).replace(QStringLiteral("%1"), address.toHtmlEscaped()),
             QString());
 }
 

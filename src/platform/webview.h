@@ -69,6 +69,11 @@ class WebView : public QWidget {
     bool print();
     bool printTo(QPrinter* printer) const;
 
+    // What a screen shows in its own look for a page that is not there: HTML
+    // in which "%1" stands for the address asked for (escaped). Empty: the
+    // view's plain message page.
+    void setMissingPage(const QString& html) { missingPage_ = html; }
+
     // The only menu the view ever shows on a right click (none by default).
     // The owner keeps it; the view forgets it when it is destroyed.
     void setContextMenu(QMenu* menu);
@@ -98,6 +103,7 @@ class WebView : public QWidget {
     void showFile(const WebAddress& target, bool reload);
     void setPage(const QString& html, const QString& styleSheet);
     void showMessage(const QString& title, const QString& detail, const QString& address);
+    void showMissing(const QString& address);
     void followLink(const QUrl& link);
     QVariant loadResource(int type, const QUrl& name) const;
     QString styleSheetsOf(const QString& html) const;
@@ -111,6 +117,7 @@ class WebView : public QWidget {
     QList<QTextCursor> matches_;
     QColor highlight_ = Qt::yellow;
     QPointer<QMenu> menu_;
+    QString missingPage_;
 };
 
 }  // namespace tavolin

@@ -27,6 +27,8 @@ struct Globals {
     ScreenObject* infoScreen = nullptr;
     ScreenObject* sectionChooser = nullptr;
     ScreenObject* courseWindow = nullptr;
+    ScreenObject* literatureReader = nullptr;
+    ScreenObject* teacherMaterials = nullptr;
 };
 
 Globals& globals();

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
@@ -11,6 +10,7 @@
 
 #include "classroom/classroomlink.h"
 #include "classroom/reports.h"
+#include "classroom/startfailure.h"
 #include "classroom/teachermessage.h"
 #include "platform/coursekeyboard.h"
 #include "platform/fonts.h"
@@ -20,6 +20,7 @@
 #include "shell/globals.h"
 #include "shell/introscreen.h"
 #include "shell/messagewindow.h"
+#include "shell/pendingwrites.h"
 #include "shell/vocabularyhelp.h"
 
 namespace tavolin {
@@ -132,7 +133,8 @@ void MainWindow::createWebBrowser() {
 void MainWindow::startClassroomLink() {
     using namespace classroom;
     QString problem;
-    classroom_ = std::make_unique<ClassroomLink>(ClassroomSettings::fromEnvironment(&problem));
+    const ClassroomSettings settings = ClassroomSettings::fromEnvironment(&problem);
+    classroom_ = std::make_unique<ClassroomLink>(settings);
     teacherMessages_ = new TeacherMessageWindow(this);
     ClassroomLink* link = classroom_.get();
     connect(link, &ClassroomLink::teacherConnectedChanged, this,
@@ -149,18 +151,17 @@ void MainWindow::startClassroomLink() {
         setClassroomLink(link);
         return;
     }
-    // Said once, without holding the program up: it runs on without the link.
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tavolin"),
-                                networkUnavailableMessage(), QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("NetworkMessage"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
+    // Said once, in the course's own message window over the first screen (a
+    // second copy on this computer is told so); the program runs on without
+    // the link.
+    const QString message = startFailureMessage(diagnoseStartFailure(settings));
+    QTimer::singleShot(0, this, [message] { ShowMsgWnd(message, networkMessageCaption(), 1); });
 }
 
 void MainWindow::stopClassroomLink() {
     if (!classroom_) return;
     classroom::reportBye();
+    classroom_->flushReports();
     classroom::setClassroomLink(nullptr);
     classroom_->Stop();
 }
@@ -192,6 +193,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     quitting_ = true;
+    if (const QString unstored = retryBeforeLeaving(*usrtable); !unstored.isEmpty())
+        ShowMsgWnd(unstored, QStringLiteral("Анхаралтай!"), 1);
     event->accept();
     FormDestroy();
     QCoreApplication::quit();

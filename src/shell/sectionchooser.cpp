@@ -130,6 +130,12 @@ void SectionChooser::PartMouseUp(int part) {
     }
     SelectedPart = part;
     if (part == 4) {
+        // The greetings part has no sub-parts: those of a part chosen before
+        // go back to rest, so none can open the wrong part.
+        for (ChooserPicture* sub : SubPartButtons) {
+            sub->setTag(-1);
+            sub->load(buttonPicture(QStringLiteral("8_2.bmp")));
+        }
         openPart(form_, 4, 0);
         return;
     }
@@ -141,7 +147,7 @@ void SectionChooser::PartMouseUp(int part) {
 }
 
 void SectionChooser::SubPartMouseUp(int subPart) {
-    if (SelectedPart == 0) return;
+    if (SelectedPart == 0 || SelectedPart == 4) return;
     openPart(form_, SelectedPart, subPart);
 }
 

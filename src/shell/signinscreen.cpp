@@ -11,12 +11,13 @@
 #include "shell/introscreen.h"
 #include "shell/mainwindow.h"
 #include "shell/messagewindow.h"
+#include "shell/pendingwrites.h"
 #include "shell/sectionchooser.h"
 #include "shell/userregister.h"
 
 namespace tavolin {
 namespace {
-
+// reason goes to the error output for whoever looks after the computer.
 const QString kWrong = QStringLiteral("Буруу!");
 
 QLineEdit* makeEdit(QLineEdit* edit, const QString& name, bool secret) {
@@ -31,13 +32,32 @@ QLineEdit* makeEdit(QLineEdit* edit, const QString& name, bool secret) {
     return edit;
 }
 
+// Why the register could not be opened at start-up; only a damaged or
+// missing file is called damaged.
+QString openFailureText(TableDataset::Failure failure) {
+    switch (failure) {
+        case TableDataset::Failure::Busy:
+            return QStringLiteral("Файл usr занят другой программой!Вход отменен");
+        case TableDataset::Failure::ReadOnly:
+            return QStringLiteral("Файл usr недоступен для чтения!Вход отменен");
+        default:
+            return QStringLiteral("Файл usr поврежден!Запуск отменен");
+    }
+}
+
+QString storeTroubleText(TableDataset::Failure failure) {
+    QString text = registerTroubleText(failure);
+    text[0] = text[0].toUpper();
+    return text;
+}
+
 }  // namespace
 
 ScreenObject* SignInScreen::create(MainWindow* form) {
     auto users = std::make_unique<UserRegister>(*form->usrtable);
     if (!users->open()) {
-        ShowMsgWnd(QStringLiteral("Файл usr поврежден!Запуск отменен"),
-                   QStringLiteral("Анхаралтай!"), 1);
+        ShowMsgWnd(openFailureText(form->usrtable->lastFailure()), QStringLiteral("Анхаралтай!"),
+                   1);
         return new SectionChooser(form);
     }
     return new SignInScreen(form, std::move(users));
@@ -135,7 +155,8 @@ void SignInScreen::signIn() {
                        kWrong, 1);
             break;
         default:
-            ShowMsgWnd(error, QStringLiteral("Анхаралтай!"), 1);
+            ShowMsgWnd(storeTroubleText(form_->usrtable->lastFailure()),
+                       QStringLiteral("Анхаралтай!"), 1);
             break;
     }
 }
@@ -157,7 +178,8 @@ void SignInScreen::registerPupil() {
             ShowMsgWnd(QStringLiteral("Бэшэһэн нэрэтнай бүридхүүлһэн байна"), kWrong, 1);
             break;
         default:
-            ShowMsgWnd(error, QStringLiteral("Анхаралтай!"), 1);
+            ShowMsgWnd(storeTroubleText(form_->usrtable->lastFailure()),
+                       QStringLiteral("Анхаралтай!"), 1);
             break;
     }
 }

@@ -256,4 +256,124 @@ bool UserRegister::createRegister(const QString& file, QString* error) {
     return TableDataset::createTable(file, kTable, columns, error);
 }
 
+std::optional<QVector<UserRegister::PupilResults>> UserRegister::pupils(QString* error) {
+    if (!isOpen()) {
+        say(error, QStringLiteral("The user register is not open."));
+        return std::nullopt;
+    }
+    if (!data_.clearFilter()) {
+        say(error, data_.lastError());
+        return std::nullopt;
+    }
+    auto text = [this](const QString& field) {
+        return data_.hasField(field) ? data_.asString(field) : QString();
+    };
+    QVector<PupilResults> all;
+    for (bool more = data_.first(); more; more = data_.next()) {
+        PupilResults pupil;
+        pupil.login = text(kLogin);
+        for (int part = 0; part < 4; ++part) {
+            const QString number = QString::number(part + 1);
+            pupil.exercises[part] = text(QLatin1Char('e') + number);
+            pupil.controls[part] = text(QLatin1Char('c') + number);
+            pupil.dictations[part] = text(QLatin1Char('d') + number);
+        }
+        all << pupil;
+    }
+    leaveNoRecord();
+    return all;
+}
+
+UserRegister::Change UserRegister::setPassword(const QString& login, const QString& password,
+                                               QString* error) {
+    if (password.isEmpty()) {
+        say(error, QStringLiteral("The password is empty."));
+        return Change::InvalidInput;
+    }
+    const QString hash = hashPassword(password);
+    if (hash.isEmpty()) {
+        say(error, QStringLiteral("The password could not be hashed; nothing was stored."));
+        return Change::StoreError;
+    }
+    return changeField(login, kPassword, hash, error);
+}
+
+UserRegister::Change UserRegister::renameUser(const QString& login, const QString& newLogin,
+                                              QString* error) {
+    if (newLogin.trimmed().isEmpty()) {
+        say(error, QStringLiteral("The new login is empty."));
+        return Change::InvalidInput;
+    }
+    if (!isOpen()) {
+        say(error, QStringLiteral("The user register is not open."));
+        return Change::NotOpen;
+    }
+    bool ok = false;
+    const QVector<Candidate> named = recordsOf(newLogin, &ok);
+    if (!ok) {
+        say(error, data_.lastError());
+        return Change::StoreError;
+    }
+    // A record may take another spelling of its own login.
+    for (const Candidate& other : named) {
+        if (!sameLogin(other.login.toString(), login)) {
+            leaveNoRecord();
+            say(error, QStringLiteral("The login \"%1\" is already registered as \"%2\".")
+                           .arg(newLogin, other.login.toString()));
+            return Change::LoginTaken;
+        }
+    }
+    return changeField(login, kLogin, newLogin, error);
+}
+
+UserRegister::Change UserRegister::removeUser(const QString& login, QString* error) {
+    const Change placed = placeOnLogin(login, error);
+    if (placed != Change::Ok) return placed;
+    const bool removed = data_.remove();
+    if (!removed) say(error, data_.lastError());
+    leaveNoRecord();
+    return removed ? Change::Ok : Change::StoreError;
+}
+
+UserRegister::Change UserRegister::changeField(const QString& login, const QString& field,
+                                               const QString& value, QString* error) {
+    const Change placed = placeOnLogin(login, error);
+    if (placed != Change::Ok) return placed;
+    const bool stored = data_.edit() && data_.setValue(field, value) && data_.post();
+    if (!stored) {
+        say(error, data_.lastError());
+        data_.cancel();
+    }
+    leaveNoRecord();
+    return stored ? Change::Ok : Change::StoreError;
+}
+
+UserRegister::Change UserRegister::placeOnLogin(const QString& login, QString* error) {
+    signedInLogin_.clear();
+    if (!isOpen()) {
+        say(error, QStringLiteral("The user register is not open."));
+        return Change::NotOpen;
+    }
+    bool ok = false;
+    const QVector<Candidate> found = recordsOf(login, &ok);
+    if (!ok) {
+        say(error, data_.lastError());
+        return Change::StoreError;
+    }
+    const bool exact = !found.isEmpty() && found.first().login.toString() == login;
+    const bool secondExact = found.size() > 1 && found[1].login.toString() == login;
+    if (found.isEmpty() || (!exact && found.size() > 1) || secondExact) {
+        leaveNoRecord();
+        say(error, found.isEmpty()
+                       ? QStringLiteral("No pupil is registered as \"%1\".").arg(login)
+                       : QStringLiteral("Several pupils are registered as \"%1\".").arg(login));
+        return found.isEmpty() ? Change::NoSuchLogin : Change::Ambiguous;
+    }
+    if (!placeOn(found.first(), error)) {
+        leaveNoRecord();
+        return Change::StoreError;
+    }
+    return Change::Ok;
+}
+
 }  // namespace tavolin

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <array>
+#include <optional>
 
 namespace tavolin {
 
@@ -69,6 +71,27 @@ class UserRegister {
     // Creates the table usr1 with every field in `file` (made when missing).
     static bool createRegister(const QString& file, QString* error = nullptr);
 
+    // The administration of the register (tavolin-users). Each change is one
+    // committed write, so the register is never left half-changed; each
+    // leaves the dataset on no record. A login names the record spelled
+    // exactly so, else the one record spelled so in another case.
+    enum class Change { Ok, NoSuchLogin, Ambiguous, InvalidInput, LoginTaken, StoreError, NotOpen };
+
+    struct PupilResults {
+        QString login;
+        std::array<QString, 4> exercises;   // e1..e4
+        std::array<QString, 4> controls;    // c1..c4
+        std::array<QString, 4> dictations;  // d1..d4
+    };
+    // Every record in register order; nullopt when the register cannot be read.
+    std::optional<QVector<PupilResults>> pupils(QString* error = nullptr);
+    // Stores the Argon2id hash of `password`; an empty password is refused.
+    Change setPassword(const QString& login, const QString& password, QString* error = nullptr);
+    // Refuses a blank new login and one another record already has (in any case).
+    Change renameUser(const QString& login, const QString& newLogin, QString* error = nullptr);
+    // Deletes the record with all its results.
+    Change removeUser(const QString& login, QString* error = nullptr);
+
   private:
     struct Candidate {
         QVariant login;
@@ -80,6 +103,9 @@ class UserRegister {
     bool leaveNoRecord();
     bool upgradePassword(const Candidate& record, const QString& password, QString* warning);
     bool addRecord(const QString& login, const QString& password, QString* error);
+    Change placeOnLogin(const QString& login, QString* error);
+    Change changeField(const QString& login, const QString& field, const QString& value,
+                       QString* error);
 
     TableDataset& data_;
     QString signedInLogin_;

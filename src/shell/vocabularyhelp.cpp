@@ -15,11 +15,20 @@
 namespace tavolin {
 namespace {
 
+// The pupil gets a short line in the course's words; the reason, for whoever
+// looks after the computer, goes to the error output.
 void tellVocabularyMissing(const QString& error) {
-    ShowMsgWnd(QStringLiteral("Толи нээгдэнэгүй.\n") + error, QStringLiteral("Анхаралтай!"), 1);
+    qWarning("%s", qPrintable(error));
+    ShowMsgWnd(vocabularyMissingMessage(VocabularyLink().programFile().isEmpty()),
+               QStringLiteral("Анхаралтай!"), 1);
 }
 
 }  // namespace
+
+QString vocabularyMissingMessage(bool programMissing) {
+    return programMissing ? QStringLiteral("Толи программа олдоогүй.")
+                          : QStringLiteral("Толи нээгдэнэгүй.");
+}
 
 void ShowVocabulary() {
     QString error;

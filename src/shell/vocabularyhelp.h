@@ -5,7 +5,10 @@
 namespace tavolin {
 
 // Brings up the vocabulary program (the vocabulary buttons of every screen).
+// When it cannot, the message window says so in one short line.
 void ShowVocabulary();
+// That line: the program is not in the program folder, or it would not start.
+QString vocabularyMissingMessage(bool programMissing);
 
 // The text selected in the shared web browser's page; empty when none.
 QString GetBrowserSelection();

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QSignalSpy>
 #include <algorithm>
 
@@ -213,10 +218,88 @@ TEST_F(PupilLinkTest, AReportToATeacherWhoHasGoneAwayReturnsAndTheLinkGoesOn) {
     connectTeacher();
     ASSERT_TRUE(receivedCount(1));
     teacher.close();
-    EXPECT_FALSE(link->SendReport(QStringLiteral("Амар Сайн"), kScreenCode));
-    EXPECT_FALSE(reportBye());
+    // Queued at once; dropped in the background once the connection fails.
+    QSignalSpy dropped(&link->reports(), &ReportQueue::reportDropped);
+    EXPECT_TRUE(link->SendReport(QStringLiteral("Амар Сайн"), kScreenCode));
+    EXPECT_EQ(link->reports().waiting(), 1);
+    ASSERT_TRUE(waitUntil([&] { return link->reports().waiting() == 0; }));
+    EXPECT_EQ(dropped.count(), 1);
     teacherSends('5', QStringLiteral("still here"));
     ASSERT_TRUE(waitUntil([&] { return messages.size() == 1; }));
+}
+
+TEST_F(PupilLinkTest, ReportsGoOutInTheOrderTheyWereMadeWithoutTheCallerWaiting) {
+    start();
+    connectTeacher();
+    ASSERT_TRUE(receivedCount(1));
+    received.clear();
+    for (int i = 1; i <= 6; ++i) {
+        ASSERT_TRUE(link->SendReport(QString::number(i), kScreenCode));
+    }
+    // Nothing has been sent while the caller went on: all six wait.
+    EXPECT_EQ(link->reports().waiting(), 6);
+    ASSERT_TRUE(receivedCount(6));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(received[i].text, QString::number(i + 1));
+}
+
+TEST_F(PupilLinkTest, AReportThatGetsNoAnswerIsDroppedAndTheNextGoesOut) {
+    start();
+    connectTeacher();
+    ASSERT_TRUE(receivedCount(1));
+    received.clear();
+    // A port whose listen queue is full and never taken from: the system
+    // leaves further connections unanswered.
+    const int stuck = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(stuck, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(::listen(stuck, 0), 0);
+    ASSERT_EQ(::getsockname(stuck, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const quint16 stuckPort = ntohs(address.sin_port);
+    std::vector<std::unique_ptr<QTcpSocket>> fillers;
+    for (int i = 0; i < 3; ++i) {
+        fillers.push_back(std::make_unique<QTcpSocket>());
+        fillers.back()->connectToHost(kLoopback, stuckPort);
+    }
+    testutil::settle(200);
+
+    ReportQueue queue(300);
+    QSignalSpy dropped(&queue, &ReportQueue::reportDropped);
+    queue.send(kLoopback, stuckPort, encodeRecord(kScreenCode, QStringLiteral("lost")));
+    queue.send(kLoopback, settings.teacherTcpPort,
+               encodeRecord(kScreenCode, QStringLiteral("next")));
+    ASSERT_TRUE(waitUntil([&] { return queue.waiting() == 0; }));
+    EXPECT_EQ(dropped.count(), 1);
+    ASSERT_TRUE(receivedCount(1));
+    EXPECT_EQ(received[0].text, QStringLiteral("next"));
+    ::close(stuck);
+}
+
+TEST_F(PupilLinkTest, AFloodOfIdleConnectionsFromOneAddressDoesNotKeepTheTeacherOut) {
+    start();
+    connectTeacher();
+    std::vector<std::unique_ptr<QTcpSocket>> flood;
+    for (int i = 0; i < 150; ++i) {
+        flood.push_back(std::make_unique<QTcpSocket>());
+        flood.back()->bind(kOtherAddress, 0);
+        flood.back()->connectToHost(kLoopback, settings.pupilTcpPort);
+        if (i % 10 == 9) testutil::settle(20);  // the link accepts as they come
+    }
+    testutil::settle(100);
+    teacherSends('5', QStringLiteral("from the teacher"));
+    ASSERT_TRUE(waitUntil([&] { return messages.size() == 1; }, 2000));
+    // A third computer still gets a connection served too.
+    const QHostAddress third(QStringLiteral("127.0.0.3"));
+    auto peer = testutil::sendBytes(settings.pupilTcpPort, encodeRecord('3', ""), third);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return peer->waitForReadyRead(10), peer->state() == QAbstractSocket::UnconnectedState;
+        },
+        2000));
+    EXPECT_EQ(link->teacherAddress(), third.toString());
 }
 
 TEST_F(PupilLinkTest, HostilePeersLeaveTheLinkWorking) {

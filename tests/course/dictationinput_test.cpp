@@ -173,6 +173,20 @@ TEST_F(DictationInputTest, SpaceJumpsBehindTheNextGapAndWrapsAround) {
     EXPECT_EQ(text(), before);  // a space is never typed
 }
 
+TEST_F(DictationInputTest, ALetterTypedRightAfterSpaceFillsTheGapItJumpedTo) {
+    start(3, QStringLiteral("ab* cd*"));
+    caretAt(0);
+    // No tick of the gap timer between the keys, as with a fast typist.
+    key(Qt::Key_Space);
+    type(QStringLiteral("ү"));
+    key(Qt::Key_Space);
+    type(QStringLiteral("һ"));
+    EXPECT_EQ(text(), QStringLiteral("abү cdһ"));
+    EXPECT_TRUE(isBlue(2));
+    EXPECT_TRUE(isBlue(6));
+    EXPECT_EQ(input.gapPositions(), (QList<int>{2, 6}));
+}
+
 TEST_F(DictationInputTest, CtrlSpaceIsLeftToTheSoundPlayer) {
     start(3, QStringLiteral("ab * cd"));
     caretAt(0);

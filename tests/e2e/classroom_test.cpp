@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QHostAddress>
+#include <QTcpServer>
 
 #include "classroom/record.h"
 #include "e2e/scriptedrun.h"
@@ -78,3 +79,24 @@ TEST(ClassroomE2E, ConsoleSeesTheRunAndThePupilSeesTheMessage) {
     const QJsonObject shown = ScriptedRun::find(run.dump("message.json"), "Label1");
     EXPECT_EQ(shown["text"].toString(), kMessage);
 }
+
+namespace {
+
+// A second copy of the course on this computer finds the pupil's ports taken
+// and says so once, in the course's own message window, over the first screen.
+TEST(ClassroomE2E, ASecondCopyIsToldThatTheProgramAlreadyRuns) {
+    ScriptedRun run;
+    QTcpServer firstCopy;
+    ASSERT_TRUE(firstCopy.listen(QHostAddress::Any, run.classroomPorts()[3]));
+    const int status =
+        run.run(QStringLiteral("wait 300\ndump start.json\nclick 400 332\nwait 100\n"
+                               "dump after.json\nquit\n"));
+    ASSERT_EQ(status, 0) << run.errorOutput().toStdString();
+    const QJsonObject memo = ScriptedRun::find(run.dump("start.json"), "Memo1");
+    ASSERT_FALSE(memo.isEmpty());
+    EXPECT_TRUE(memo["text"].toString().contains(QStringLiteral("уже запущена")))
+        << memo["text"].toString().toStdString();
+    EXPECT_TRUE(ScriptedRun::find(run.dump("after.json"), "Memo1").isEmpty());
+}
+
+}  // namespace

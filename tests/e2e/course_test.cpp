@@ -283,4 +283,30 @@ TEST(CourseE2E, ControlTestOfFiveFourFourSumsUpToFour) {
     EXPECT_EQ(run.registerField(kLogin, "e1"), QString());
 }
 
+// The practice button rolls a rolled-up page down again, as the roll button
+// does: the roll button then shows its "rolled down" look in its lower place.
+TEST(CourseE2E, ThePracticeButtonRollsThePageDownWithTheRollButtonsLook) {
+    ScriptedRun run;
+    const char* practiceButton = "click 615 577";
+    const char* exercisesTab = "click 133 70";
+    const char* rollButton = "click 715 81";
+    const QString script =
+        openFirstTopic() +
+        QStringLiteral(
+            "%1\nwait 200\n%2\nwait 200\n%3\nwait 200\ndump up.json\n%1\nwait 200\n"
+            "dump down.json\nquit\n")
+            .arg(practiceButton, exercisesTab, rollButton);
+    ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
+    const QJsonObject up = ScriptedRun::find(run.dump("up.json"), "RollButton");
+    ASSERT_FALSE(up.isEmpty());
+    EXPECT_EQ(up["y"].toInt(), 58);
+    EXPECT_TRUE(up["picture"].toString().endsWith("roll1_1_2.bmp"))
+        << up["picture"].toString().toStdString();
+    const QJsonObject down = ScriptedRun::find(run.dump("down.json"), "RollButton");
+    ASSERT_FALSE(down.isEmpty());
+    EXPECT_EQ(down["y"].toInt(), 70);
+    EXPECT_TRUE(down["picture"].toString().endsWith("Roll0_1_2.bmp"))
+        << down["picture"].toString().toStdString();
+}
+
 }  // namespace

@@ -7,10 +7,13 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTest>
 #include <QUuid>
+
+#include <unistd.h>
 
 namespace tavolin::e2e {
 namespace {
@@ -30,6 +33,23 @@ QList<quint16> freeClassroomPorts() {
     return ports;
 }
 
+// Puts `from`'s files into `to` as hard links (the program follows no link
+// that leads out of its folder), or as copies where the two folders are on
+// different disks.
+void mirror(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    const auto entries = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+    for (const QFileInfo& entry : QDir(from).entryInfoList(entries)) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir()) {
+            mirror(entry.absoluteFilePath(), target);
+        } else if (::link(QFile::encodeName(entry.absoluteFilePath()).constData(),
+                          QFile::encodeName(target).constData()) != 0) {
+            QFile::copy(entry.absoluteFilePath(), target);
+        }
+    }
+}
+
 QString joined(const QList<quint16>& ports) {
     QStringList texts;
     for (quint16 port : ports)
@@ -39,39 +59,27 @@ QString joined(const QList<quint16>& ports) {
 
 }  // namespace
 
-ScriptedRun::ScriptedRun() : ports_(freeClassroomPorts()) {
+ScriptedRun::ScriptedRun()
+    : programFolder_(dir_.path() + QStringLiteral("/course")), ports_(freeClassroomPorts()) {
     makeProgramFolder();
 }
 
 void ScriptedRun::makeProgramFolder() {
-    const QDir sample(QStringLiteral(TAVOLIN_SAMPLE_COURSE));
-    QDir course(programFolder());
-    course.mkpath(QStringLiteral("data"));
-    const auto entries = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
-    for (const QFileInfo& entry : sample.entryInfoList(entries)) {
-        if (entry.fileName() == QLatin1String("data")) continue;
-        QFile::link(entry.absoluteFilePath(), course.filePath(entry.fileName()));
-    }
-    for (const QFileInfo& entry :
-         QDir(sample.filePath(QStringLiteral("data"))).entryInfoList(entries)) {
-        const QString target = course.filePath(QStringLiteral("data/") + entry.fileName());
-        if (entry.fileName() == QLatin1String("usr")) {
-            QFile::copy(entry.absoluteFilePath(), target);
-            QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        } else {
-            QFile::link(entry.absoluteFilePath(), target);
-        }
-    }
+    mirror(QStringLiteral(TAVOLIN_SAMPLE_COURSE), programFolder());
+    // The register is the run's own: a copy, never a link to the sample's.
+    const QString usr = programFolder() + QStringLiteral("/data/usr");
+    QFile::remove(usr);
+    QFile::copy(QStringLiteral(TAVOLIN_SAMPLE_COURSE) + QStringLiteral("/data/usr"), usr);
+    QFile(usr).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
-int ScriptedRun::run(const QString& script, bool serveEvents) {
+bool ScriptedRun::start(QProcess& process, const QString& script) {
     const QString scriptFile = file(QStringLiteral("run.script"));
     QFile out(scriptFile);
-    if (!out.open(QIODevice::WriteOnly)) return -1;
+    if (!out.open(QIODevice::WriteOnly)) return false;
     out.write(script.toUtf8());
     out.close();
 
-    QProcess process;
     process.setWorkingDirectory(dir_.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -82,6 +90,24 @@ int ScriptedRun::run(const QString& script, bool serveEvents) {
     process.start(QStringLiteral(TAVOLIN_BINARY),
                   {QStringLiteral("--window"), QStringLiteral("--content"), programFolder(),
                    QStringLiteral("--script"), scriptFile});
+    return process.waitForStarted(10000);
+}
+
+bool ScriptedRun::runAndKill(const QString& script, int afterMs) {
+    QProcess process;
+    if (!start(process, script)) return false;
+    const bool ended = process.waitForFinished(afterMs);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished();
+    }
+    stderr_ = QString::fromLocal8Bit(process.readAllStandardError());
+    return !ended;
+}
+
+int ScriptedRun::run(const QString& script, bool serveEvents) {
+    QProcess process;
+    if (!start(process, script)) return -1;
     const bool finished =
         serveEvents
             ? QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 60000)
@@ -125,6 +151,30 @@ QString ScriptedRun::registerField(const QString& login, const QString& field) c
     }
     QSqlDatabase::removeDatabase(connection);
     return value;
+}
+
+QString ScriptedRun::registerIntegrity() const {
+    const QString connection = QUuid::createUuid().toString();
+    QString verdict;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(programFolder() + QStringLiteral("/data/usr"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("PRAGMA integrity_check"))) {
+                QStringList lines;
+                while (query.next())
+                    lines << query.value(0).toString();
+                verdict = lines.join(QLatin1Char('\n'));
+            } else {
+                verdict = query.lastError().text();
+            }
+        } else {
+            verdict = db.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return verdict;
 }
 
 }  // namespace tavolin::e2e

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class QProcess;
+
 namespace tavolin::e2e {
 
 // One run of the real program on the sample course, driven by a script.
@@ -20,6 +22,12 @@ class ScriptedRun {
     // With `serveEvents`, this process's own event loop runs meanwhile, so
     // that objects of the test (a teacher's console) can talk to the program.
     int run(const QString& script, bool serveEvents = false);
+    // Runs `script` and kills the program (SIGKILL) after `afterMs`, unless
+    // it ended before; returns whether it was killed.
+    bool runAndKill(const QString& script, int afterMs);
+    // Runs in `other`'s program folder, on the same stores: two programs
+    // that share one register.
+    void shareProgramFolderOf(const ScriptedRun& other) { programFolder_ = other.programFolder(); }
 
     // The classroom ports of the run: teacher TCP, teacher UDP, pupil UDP,
     // pupil TCP (free ports, chosen for this run).
@@ -28,7 +36,7 @@ class ScriptedRun {
     QString outputDir() const { return dir_.path(); }
     QString file(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
     QString errorOutput() const { return stderr_; }
-    QString programFolder() const { return file(QStringLiteral("course")); }
+    QString programFolder() const { return programFolder_; }
 
     // The widgets listed by a `dump` of this run.
     QJsonArray dump(const QString& name) const;
@@ -39,11 +47,16 @@ class ScriptedRun {
     // the register, the pupil or the field is not there).
     QString registerField(const QString& login, const QString& field) const;
 
+    // SQLite's integrity check of the run's user register: "ok" when whole.
+    QString registerIntegrity() const;
+
   private:
     void makeProgramFolder();
+    bool start(QProcess& process, const QString& script);
 
     QTemporaryDir dir_;
     QString stderr_;
+    QString programFolder_;
     QList<quint16> ports_;
 };
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "support/testfiles.h"
 
 using namespace tavolin;
 
 class ContentPathsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         button = folder.write("images/Wnd/btn0_1.BMP", "x");
         dictList = folder.write("sound/dict/1.txt", "x");
@@ -55,6 +57,25 @@ TEST_F(ContentPathsTest, RefusesPathsLeavingTheFolder) {
         EXPECT_TRUE(error.contains("outside")) << given;
         EXPECT_FALSE(paths.resolveForWriting(QString::fromUtf8(given)).has_value()) << given;
     }
+}
+
+TEST_F(ContentPathsTest, SymbolicLinksLeadingOutOfTheFolderAreRefused) {
+    testutil::TempFolder elsewhere;
+    const QString secret = elsewhere.write("secret.htm", "x");
+    elsewhere.mkdir("sub");
+    ASSERT_TRUE(QFile::link(secret, folder.path() + "/data/theory.htm"));
+    ASSERT_TRUE(QFile::link(elsewhere.path() + "/sub", folder.path() + "/data/outside"));
+    ASSERT_TRUE(QFile::link(folder.path() + "/none", folder.path() + "/data/dangling"));
+    // A link that stays inside the folder is fine.
+    ASSERT_TRUE(QFile::link(store, folder.path() + "/data/usr-link"));
+    ContentPaths paths(folder.path());
+    for (const char* given :
+         {"./data/theory.htm", "./DATA/Outside", "./data/outside/new.txt", "./data/dangling"}) {
+        QString error;
+        EXPECT_FALSE(paths.resolve(QString::fromUtf8(given), &error).has_value()) << given;
+        EXPECT_FALSE(paths.resolveForWriting(QString::fromUtf8(given)).has_value()) << given;
+    }
+    EXPECT_TRUE(paths.resolve("./data/usr-link").has_value());
 }
 
 TEST_F(ContentPathsTest, MissingFileIsAClearError) {

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QTabWidget>
+
+#include <QListWidget>
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QListWidget>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -40,7 +46,6 @@ const char kProject[] =
     "[OPTIONS]\n"
     "Compatibility=1.1 or later\n"
     "Compiled file=help.chm\n"
-    "Contents file=toc.hhc\n"
     "Default topic=index.html\n"
     "Display compile progress=No\n"
     "Language=0x419 Russian\n"
@@ -67,6 +72,17 @@ const char kContents[] =
     "<param name=\"Local\" value=\"guide\\dict.html\"></OBJECT>\n"
     "</UL>\n"
     "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Letters\">"
+    "<param name=\"Local\" value=\"guide/utf.html\"></OBJECT>\n"
+    "</UL>\n"
+    "</BODY></HTML>\n";
+
+const char kKeywords[] =
+    "<HTML><HEAD></HEAD><BODY>\n"
+    "<UL>\n"
+    "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"dictation\">"
+    "<param name=\"Name\" value=\"Dictations\"><param name=\"Local\" value=\"guide/dict.html\">"
+    "<param name=\"Name\" value=\"Start\"><param name=\"Local\" value=\"index.html\"></OBJECT>\n"
+    "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"letters\">"
     "<param name=\"Local\" value=\"guide/utf.html\"></OBJECT>\n"
     "</UL>\n"
     "</BODY></HTML>\n";
@@ -110,12 +126,18 @@ struct CompiledHelp {
     QString problem;
 };
 
-CompiledHelp compileHelp() {
+// With a table of contents and an index, or with neither.
+CompiledHelp compileHelp(bool sitemaps) {
     const QString compiler = QStandardPaths::findExecutable(QStringLiteral("chmcmd"));
     if (compiler.isEmpty()) return {{}, QStringLiteral("chmcmd (fp-utils) is not installed")};
     testutil::TempFolder source;
-    source.write("help.hhp", kProject);
-    source.write("toc.hhc", kContents);
+    QByteArray project(kProject);
+    if (sitemaps) {
+        project.replace("[OPTIONS]\n", "[OPTIONS]\nContents file=toc.hhc\nIndex file=kw.hhk\n");
+        source.write("toc.hhc", kContents);
+        source.write("kw.hhk", kKeywords);
+    }
+    source.write("help.hhp", project);
     source.write("index.html", kIndex);
     source.write("guide/ps.html", psPage());
     source.write("guide/utf.html", utfPage());
@@ -134,7 +156,12 @@ CompiledHelp compileHelp() {
 }
 
 const CompiledHelp& compiledHelp() {
-    static const CompiledHelp help = compileHelp();
+    static const CompiledHelp help = compileHelp(true);
+    return help;
+}
+
+const CompiledHelp& compiledPlainHelp() {
+    static const CompiledHelp help = compileHelp(false);
     return help;
 }
 
@@ -299,6 +326,13 @@ TEST_F(ChmFileTest, ReadsContentsTitleAndDefaultTopic) {
     EXPECT_EQ(topics[3].depth, 0);
     EXPECT_EQ(chm.defaultTopic(), "/index.html");
     EXPECT_EQ(chm.title(), "Tavolin help");
+}
+
+TEST_F(ChmFileTest, ReadsTheIndexWithTheFirstPageOfEachKeyword) {
+    const auto keywords = topicsOf(chm.index());
+    const decltype(keywords) expected{{"dictation", "/guide/dict.html"},
+                                      {"letters", "/guide/utf.html"}};
+    EXPECT_EQ(keywords, expected);
 }
 
 TEST_F(ChmFileTest, OpenFailsWithAReason) {
@@ -545,6 +579,50 @@ TEST_F(HelpViewerTest, ContentsListTheTopicsAndOpenThem) {
     EXPECT_EQ(tree->currentItem(), dict);
     ASSERT_TRUE(viewer.back());
     EXPECT_EQ(viewer.currentPage(), "/index.html");
+}
+
+TEST_F(HelpViewerTest, TheIndexListsKeywordsAndOpensTheirPages) {
+    ASSERT_TRUE(viewer.showPage("./help.chm::/index.html"));
+    QTabWidget* pane = viewer.sidePane();
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_TRUE(pane->isTabVisible(0));
+    ASSERT_TRUE(pane->isTabVisible(1));
+    pane->setCurrentIndex(1);
+    auto* list = viewer.findChild<QListWidget*>("helpIndex");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), "letters");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(viewer.currentPage(), "/guide/utf.html");
+}
+
+TEST(HelpViewerPlainTest, AHelpFileWithoutContentsOrIndexHidesThePane) {
+    if (!compiledPlainHelp().problem.isEmpty())
+        GTEST_SKIP() << compiledPlainHelp().problem.toStdString();
+    testutil::TempFolder program;
+    program.write("help.chm", compiledPlainHelp().bytes);
+    testutil::TempFolder full;
+    full.write("help.chm", compiledHelp().bytes);
+    HelpViewer viewer;
+    viewer.resize(700, 500);
+    viewer.show();
+    auto* button = viewer.findChild<QToolButton*>("helpContents");
+    ASSERT_TRUE(button);
+    ContentPaths::setCurrent(program.path());
+    ASSERT_TRUE(viewer.showPage("./help.chm::/index.html"));
+    EXPECT_TRUE(viewer.contents().empty());
+    EXPECT_FALSE(viewer.sidePane()->isVisible());
+    EXPECT_FALSE(button->isVisible());
+    QCoreApplication::processEvents();
+    auto* page = viewer.findChild<QTextBrowser*>("helpPage");
+    EXPECT_GT(page->width(), 600);
+
+    // Another help file with contents brings the pane back.
+    ContentPaths::setCurrent(full.path());
+    ASSERT_TRUE(viewer.showPage("./help.chm::/index.html"));
+    EXPECT_TRUE(viewer.sidePane()->isVisible());
+    EXPECT_TRUE(button->isVisible());
 }
 
 TEST(HelpViewerWindowTest, OneWindowServesTheRun) {

@@ -1,4 +1,5 @@
 #include "platform/webview.h"
+#include "platform/webtext.h"
 
 #include <gtest/gtest.h>
 
@@ -341,6 +342,49 @@ TEST_F(WebViewTest, MissingPageShowsAMessageAndCompletes) {
     EXPECT_TRUE(view.pageText().contains(QStringLiteral("Хуудаһан олдоогүй")));
     // The path is shown as text, not taken as markup.
     EXPECT_TRUE(view.pageText().contains("./data/theory/<b>9</b>.htm"));
+}
+
+// Tables nested thousands deep overflowed the stack in the layout, and a
+// couple of dozen took minutes; such pages, and huge ones, are refused.
+TEST_F(WebViewTest, PagesTooDeepOrTooLargeShowTheCannotBeShownPage) {
+    const auto nested = [](int depth) {
+        QByteArray page = "<html><body>";
+        for (int i = 0; i < depth; ++i)
+            page += "<table><tr><td>";
+        page += "deep";
+        for (int i = 0; i < depth; ++i)
+            page += "</td></tr></table>";
+        return page + "</body></html>";
+    };
+    folder.write("data/theory/fine.htm", nested(3));
+    folder.write("data/theory/tables.htm", nested(3000));
+    folder.write("data/theory/twenty.htm", nested(20));
+    folder.write("data/theory/divs.htm", QByteArray("<div>").repeated(5000) + "x");
+    folder.write("data/theory/huge.htm", "<p>" + QByteArray(webtext::kMaxPageBytes + 10, 'a'));
+    folder.write("data/theory/paragraphs.htm", QByteArray("<p>line<br>").repeated(3000));
+
+    view.navigate("./data/theory/fine.htm");
+    EXPECT_EQ(view.pageText().trimmed(), "deep");
+    view.navigate("./data/theory/paragraphs.htm");  // unclosed <p>s are ordinary
+    EXPECT_TRUE(view.pageText().startsWith("line"));
+    for (const char* page : {"tables", "twenty", "divs", "huge"}) {
+        QSignalSpy complete(&view, &WebView::navigationComplete);
+        view.navigate(QStringLiteral("./data/theory/%1.htm").arg(page));
+        EXPECT_EQ(complete.size(), 1) << page;
+        EXPECT_TRUE(view.pageText().contains(QStringLiteral("Страницу нельзя показать"))) << page;
+    }
+}
+
+TEST_F(WebViewTest, AScreenShowsMissingPagesInItsOwnLook) {
+    view.setMissingPage(
+        "<html><body bgcolor=\"#fffaf0\"><h1>Текст олдоогүй</h1><p>%1</p></body></html>");
+    view.navigate("./data/uran/1/<i>7</i>.htm");
+    EXPECT_TRUE(view.pageText().contains(QStringLiteral("Текст олдоогүй")));
+    EXPECT_TRUE(view.pageText().contains("./data/uran/1/<i>7</i>.htm"));
+    EXPECT_TRUE(view.currentUrl().isLocalFile());
+    view.setMissingPage(QString());
+    view.navigate("./data/uran/1/8.htm");
+    EXPECT_TRUE(view.pageText().contains(QStringLiteral("Хуудаһан олдоогүй")));
 }
 
 TEST_F(WebViewTest, BlankPage) {

@@ -146,3 +146,17 @@ TEST_F(ScreensTest, ChooserShowsSubPartsOfTheChosenPart) {
     EXPECT_EQ(part1->pictureFile(), ".\\images\\1part\\buttons\\1_1.bmp");
     EXPECT_EQ(widget<ChooserPicture>("Part3")->tag(), 3);
 }
+
+TEST_F(ScreensTest, GreetingsPartAfterTheGrammarPartLeavesTheSubPartsAtRest) {
+    SectionChooser chooser(&form);
+    click(widget<ChooserPicture>("Part1"));
+    EXPECT_EQ(widget<ChooserPicture>("SubPart2")->tag(), 8);
+    // This program folder has no greetings screen registered: the chooser stays.
+    click(widget<ChooserPicture>("Part4"));
+    EXPECT_EQ(chooser.selectedPart(), 4);
+    for (const char* name : {"SubPart1", "SubPart2", "SubPart3", "SubPart4"}) {
+        auto* sub = widget<ChooserPicture>(name);
+        EXPECT_EQ(sub->tag(), -1) << name;
+        EXPECT_EQ(sub->pictureFile(), ".\\images\\1part\\buttons\\8_2.bmp") << name;
+    }
+}

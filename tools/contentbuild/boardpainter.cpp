@@ -228,7 +228,10 @@ QImage paintArea(const PictureDesc& desc, const QImage& backdrop) {
 
 QImage paintPanel(const PictureDesc& desc, const QImage& backdrop) {
     QImage image = backdrop.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QRectF card(1, 1, desc.size.width() - 5, desc.size.height() - 5);
+    // The card reaches down to the last rows: buttons placed near the bottom
+    // edge (the sign-in panel's OK and register buttons end 2 pixels above
+    // it) then stand on the body, never on the border.
+    const QRectF card(1, 1, desc.size.width() - 5, desc.size.height() - 2);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -76,7 +76,10 @@ void paintFace(QPainter& painter, const QPainterPath& face, const QRectF& r, con
 
 void paintContent(QPainter& painter, const PictureDesc& desc, const QRectF& r, const LookStyle& s) {
     const bool greyed = desc.look == ButtonLook::Disabled;
-    QRectF textBox = r.adjusted(4, 1, -4, -1);
+    // Room on the right for the rounded end and the text's shadow, so a long
+    // caption never touches the button's edge.
+    const double endRoom = std::max(8.0, r.height() * 0.22);
+    QRectF textBox = r.adjusted(4, 1, -endRoom, -1);
     if (!desc.icon.isEmpty()) {
         const double iconSize = std::min(r.height() * 0.66, r.width() * 0.8);
         const QRectF iconBox =
@@ -85,7 +88,7 @@ void paintContent(QPainter& painter, const PictureDesc& desc, const QRectF& r, c
                          iconSize)
                 : QRectF(r.left() + 5, r.center().y() - iconSize / 2, iconSize, iconSize);
         draw::drawIcon(painter, desc.icon, iconBox, desc.accent, greyed);
-        textBox.setLeft(iconBox.right() + 2);
+        textBox.setLeft(iconBox.right() + 4);
     }
     draw::TextStyle text;
     text.colour = greyed ? QColor(0xf2, 0xf2, 0xf2) : Qt::white;

@@ -15,8 +15,10 @@
 
 #include "audio.h"
 #include "grammarwriter.h"
+#include "greetingscontent.h"
 #include "helpbook.h"
 #include "picturepainter.h"
+#include "readerwriter.h"
 #include "soundsynth.h"
 #include "speech.h"
 #include "textfiles.h"
@@ -186,8 +188,10 @@ QList<PictureDesc> ContentBuilder::readPictures() const {
 }
 
 QList<SoundDesc> ContentBuilder::readSounds() const {
-    return readLists<SoundDesc>(options_.sourceDir, QStringLiteral("sounds.txt"),
-                                QStringLiteral("sound"), readSoundDesc);
+    QList<SoundDesc> sounds = readLists<SoundDesc>(options_.sourceDir, QStringLiteral("sounds.txt"),
+                                                   QStringLiteral("sound"), readSoundDesc);
+    sounds.append(greetingsSounds(readGreetingsFolders(options_.sourceDir)));
+    return sounds;
 }
 
 QList<BuiltFile> ContentBuilder::build() {
@@ -202,6 +206,7 @@ QList<BuiltFile> ContentBuilder::build() {
     checkUnique(sounds, seen);
     checkBackdrops(pictures);
     const QList<PlannedFile> files = TextFiles::plan(options_.sourceDir);
+    const ReaderCourse readers = readReaderCourse(options_.sourceDir);
     // made by the builder itself; a copy would replace the help or, worse, the pupils' register
     seen.insert(QStringLiteral("help.chm"), QStringLiteral("content/help"));
     seen.insert(UserRegister::relativePath(), QStringLiteral("the builder (the user register)"));
@@ -210,6 +215,8 @@ QList<BuiltFile> ContentBuilder::build() {
     if (help.present()) help.check();
     QList<BuiltFile> built;
     built.append(buildGrammarCourse(options_));
+    built.append(writeReaderCourse(readers, options_.outDir));
+    built.append(buildGreetings(options_));
     for (const PictureDesc& desc : pictures)
         built.append(writePicture(desc));
     for (const SoundDesc& desc : sounds)

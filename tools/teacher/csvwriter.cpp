@@ -2,10 +2,10 @@
 
 #include <QSaveFile>
 #include <QStringList>
-#include <algorithm>
 
 #include "classmodel.h"
 #include "classroom/reports.h"
+#include "platform/csvtext.h"
 
 namespace tavolin::teacher {
 namespace {
@@ -20,10 +20,6 @@ QString kindName(GradeEntry::Kind kind) {
             return QStringLiteral("контрольная, средняя");
     }
     return {};
-}
-
-QString row(const QStringList& fields) {
-    return fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
 }
 
 QStringList pupilFields(const Pupil& pupil) {
@@ -44,40 +40,22 @@ QStringList gradeFields(const GradeEntry& g) {
 
 }  // namespace
 
-QString csvField(const QString& text) {
-    static const QString special = QStringLiteral(",\"\r\n");
-    if (!std::any_of(text.begin(), text.end(), [](QChar c) { return special.contains(c); })) {
-        return text;
-    }
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-QString csvTextField(const QString& text) {
-    static const QString formulaStart = QStringLiteral("=+-@\t\r");
-    if (!text.isEmpty() && formulaStart.contains(text.front())) {
-        return csvField(QLatin1Char('\'') + text);
-    }
-    return csvField(text);
-}
-
 QByteArray classCsv(const ClassModel& model) {
     QString csv =
-        row({QStringLiteral("Адрес"), QStringLiteral("Логин"), QStringLiteral("Последний экран"),
-             QStringLiteral("Время"), QStringLiteral("Вид"), QStringLiteral("Раздел"),
-             QStringLiteral("Тема"), QStringLiteral("Номер"), QStringLiteral("Оценка"),
-             QStringLiteral("Затрачено")});
+        csvRow({QStringLiteral("Адрес"), QStringLiteral("Логин"), QStringLiteral("Последний экран"),
+                QStringLiteral("Время"), QStringLiteral("Вид"), QStringLiteral("Раздел"),
+                QStringLiteral("Тема"), QStringLiteral("Номер"), QStringLiteral("Оценка"),
+                QStringLiteral("Затрачено")});
     for (const Pupil& pupil : model.pupils()) {
         if (pupil.grades.isEmpty()) {
-            csv += row(pupilFields(pupil) + QStringList(7, QString()));
+            csv += csvRow(pupilFields(pupil) + QStringList(7, QString()));
             continue;
         }
         for (const GradeEntry& grade : pupil.grades) {
-            csv += row(pupilFields(pupil) + gradeFields(grade));
+            csv += csvRow(pupilFields(pupil) + gradeFields(grade));
         }
     }
-    return QByteArrayLiteral("\xEF\xBB\xBF") + csv.toUtf8();
+    return csvDocument(csv);
 }
 
 bool writeClassCsv(const ClassModel& model, const QString& path, QString* error) {

@@ -16,9 +16,4 @@ QByteArray classCsv(const ClassModel& model);
 // Writes classCsv to `path`; false with the reason when it cannot.
 bool writeClassCsv(const ClassModel& model, const QString& path, QString* error = nullptr);
 
-// One CSV field: quoted when it holds a comma, quote or line break.
-QString csvField(const QString& text);
-// A text field from a pupil: a leading = + - @ is defused with an apostrophe.
-QString csvTextField(const QString& text);
-
 }  // namespace tavolin::teacher

@@ -7,6 +7,7 @@
 
 #include "classmodel.h"
 #include "classroom/classroomsettings.h"
+#include "platform/qttranslations.h"
 #include "teacherlink.h"
 #include "teacherwindow.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("teacher"));
     using namespace tavolin;
+    installQtTranslations(&app);
 
     QString warning;
     const classroom::ClassroomSettings settings =
@@ -29,7 +31,9 @@ int main(int argc, char** argv) {
     QString error;
     if (!link.start(&error)) {
         QMessageBox::critical(&window, window.windowTitle(),
-                              QStringLiteral("Сеть недоступна: %1").arg(error));
+                              QStringLiteral("Сеть недоступна: %1\nВозможно, консоль учителя уже "
+                                             "запущена на этом компьютере.")
+                                  .arg(error));
         return 1;
     }
     link.announce();

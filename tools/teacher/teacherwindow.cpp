@@ -1,5 +1,6 @@
 #include "teacherwindow.h"
 
+#include <QBrush>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -7,10 +8,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "classgrid.h"
 #include "classmodel.h"
 #include "classroom/reports.h"
 #include "csvwriter.h"
@@ -19,18 +22,8 @@
 namespace tavolin::teacher {
 namespace {
 
-enum PupilColumn { kLogin, kAddress, kScreen, kLastGrade, kPupilColumns };
-enum GradeColumn {
-    kTime,
-    kGradeLogin,
-    kKind,
-    kSubPart,
-    kTopic,
-    kNumber,
-    kGrade,
-    kElapsed,
-    kGradeColumns
-};
+enum PupilColumn { kLogin, kLinked, kScreen, kAddress };
+enum GradeColumn { kTime, kGradeLogin, kKind, kSubPart, kTopic, kNumber, kGrade, kElapsed };
 
 QString kindText(GradeEntry::Kind kind) {
     switch (kind) {
@@ -44,16 +37,41 @@ QString kindText(GradeEntry::Kind kind) {
     return {};
 }
 
-void setCell(QTableWidget* table, int row, int column, const QString& text) {
+QString loginText(const Pupil& pupil) {
+    return pupil.login.isEmpty() ? QStringLiteral("(не вошёл)") : pupil.login;
+}
+
+// The school marks in the colours a teacher's register uses.
+QColor markColour(int grade) {
+    switch (grade) {
+        case 5:
+            return QColor(0xb6, 0xe3, 0xa8);
+        case 4:
+            return QColor(0xc9, 0xe2, 0xf8);
+        case 3:
+            return QColor(0xfb, 0xe5, 0x9d);
+        case 2:
+            return QColor(0xf4, 0xb4, 0xb0);
+        default:
+            return {};
+    }
+}
+
+QTableWidgetItem* setCell(QTableWidget* table, int row, int column, const QString& text) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     table->setItem(row, column, item);
+    return item;
 }
 
+// Columns as wide as their texts, never cut: a table wider than its place scrolls.
 QTableWidget* makeTable(QWidget* parent, const QStringList& headers) {
     auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
     table->setHorizontalHeaderLabels(headers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setTextElideMode(Qt::ElideNone);
+    table->setWordWrap(false);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setStretchLastSection(true);
     table->verticalHeader()->hide();
     return table;
@@ -64,34 +82,67 @@ QTableWidget* makeTable(QWidget* parent, const QStringList& headers) {
 TeacherWindow::TeacherWindow(ClassModel* model, TeacherLink* link, QWidget* parent)
     : QMainWindow(parent), model_(model), link_(link) {
     setWindowTitle(QStringLiteral("Tavolin — багшын компьютер"));
+    confirm_ = [this](const QString& question) { return askEndLink(question); };
     buildLayout();
-    connect(model_, &ClassModel::pupilChanged, this, &TeacherWindow::showPupil);
+    connect(model_, &ClassModel::pupilChanged, this, [this](int row) {
+        showPupil(row);
+        showGrid();
+    });
     connect(model_, &ClassModel::gradeAdded, this, &TeacherWindow::showNewGrade);
     for (int row = 0; row < model_->pupils().size(); ++row)
         showPupil(row);
+    showGrid();
+}
+
+void TeacherWindow::setConfirmation(std::function<bool(const QString&)> confirm) {
+    confirm_ = std::move(confirm);
 }
 
 void TeacherWindow::buildLayout() {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
-    pupils_ = makeTable(central, {QStringLiteral("Логин"), QStringLiteral("Адрес"),
-                                  QStringLiteral("Экран"), QStringLiteral("Последняя оценка")});
+    pupils_ = makeTable(central, {QStringLiteral("Ученик"), QStringLiteral("Связь"),
+                                  QStringLiteral("Экран"), QStringLiteral("Адрес")});
     pupils_->setObjectName(QStringLiteral("pupils"));
     pupils_->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    grid_ = makeTable(central, {QStringLiteral("Ученик"), QStringLiteral("Средняя")});
+    grid_->setObjectName(QStringLiteral("grid"));
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+    grid_->horizontalHeader()->setStretchLastSection(false);
+    grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+
     grades_ = makeTable(central,
-                        {QStringLiteral("Время"), QStringLiteral("Логин"), QStringLiteral("Вид"),
+                        {QStringLiteral("Время"), QStringLiteral("Ученик"), QStringLiteral("Вид"),
                          QStringLiteral("Раздел"), QStringLiteral("Тема"), QStringLiteral("Номер"),
                          QStringLiteral("Оценка"), QStringLiteral("Затрачено")});
     grades_->setObjectName(QStringLiteral("grades"));
+
+    auto* gradeViews = new QSplitter(Qt::Horizontal, central);
+    auto* gridPane = new QWidget(gradeViews);
+    auto* gridLayout = new QVBoxLayout(gridPane);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->addWidget(new QLabel(QStringLiteral("Оценки урока"), gridPane));
+    gridLayout->addWidget(grid_);
+    auto* listPane = new QWidget(gradeViews);
+    auto* listLayout = new QVBoxLayout(listPane);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(new QLabel(QStringLiteral("Все оценки по порядку"), listPane));
+    listLayout->addWidget(grades_);
+    gradeViews->addWidget(gridPane);
+    gradeViews->addWidget(listPane);
+    gradeViews->setStretchFactor(0, 3);
+    gradeViews->setStretchFactor(1, 2);
+
     layout->addWidget(new QLabel(QStringLiteral("Ученики"), central));
     layout->addWidget(pupils_, 2);
-    layout->addWidget(new QLabel(QStringLiteral("Оценки"), central));
-    layout->addWidget(grades_, 3);
+    layout->addWidget(gradeViews, 3);
 
     auto* messageRow = new QHBoxLayout;
     message_ = new QLineEdit(central);
     message_->setObjectName(QStringLiteral("message"));
-    message_->setPlaceholderText(QStringLiteral("Сообщение ученику"));
+    message_->setMaxLength(100);
+    message_->setPlaceholderText(QStringLiteral("Сообщение ученику (до 100 знаков)"));
     auto* toSelected = new QPushButton(QStringLiteral("Выбранному"), central);
     auto* toAll = new QPushButton(QStringLiteral("Всем"), central);
     messageRow->addWidget(message_, 1);
@@ -101,15 +152,24 @@ void TeacherWindow::buildLayout() {
 
     auto* actions = new QHBoxLayout;
     auto* announceButton = new QPushButton(QStringLiteral("Найти учеников"), central);
-    auto* endButton = new QPushButton(QStringLiteral("Завершить связь"), central);
+    auto* endButton = new QPushButton(QStringLiteral("Завершить связь…"), central);
+    endButton->setObjectName(QStringLiteral("endLink"));
     auto* saveButton = new QPushButton(QStringLiteral("Сохранить CSV…"), central);
     actions->addWidget(announceButton);
-    actions->addWidget(endButton);
     actions->addStretch(1);
     actions->addWidget(saveButton);
+    // Far from the message field and its buttons.
+    actions->addSpacing(24);
+    actions->addWidget(endButton);
     layout->addLayout(actions);
     setCentralWidget(central);
-    resize(820, 600);
+
+    // The status line is there from the start with its full height, so the
+    // first message moves nothing.
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->setFixedHeight(statusBar()->sizeHint().height());
+    say(QStringLiteral("Ожидание учеников…"));
+    resize(1100, 700);
 
     connect(toSelected, &QPushButton::clicked, this, &TeacherWindow::sendToSelected);
     connect(toAll, &QPushButton::clicked, this, &TeacherWindow::sendToAll);
@@ -119,16 +179,51 @@ void TeacherWindow::buildLayout() {
     connect(saveButton, &QPushButton::clicked, this, &TeacherWindow::askAndSaveCsv);
 }
 
+void TeacherWindow::say(const QString& text) {
+    statusBar()->showMessage(text);
+}
+
 void TeacherWindow::showPupil(int row) {
     if (row < 0 || row >= model_->pupils().size()) return;
     const Pupil& pupil = model_->pupils()[row];
     if (pupils_->rowCount() <= row) pupils_->setRowCount(row + 1);
-    const QString login = pupil.login.isEmpty() ? QStringLiteral("(не вошёл)") : pupil.login;
-    setCell(pupils_, row, kLogin, pupil.present ? login : login + QStringLiteral(" (вышел)"));
-    setCell(pupils_, row, kAddress, pupil.address.toString());
+    setCell(pupils_, row, kLogin, loginText(pupil));
+    setCell(pupils_, row, kLinked,
+            pupil.present ? QStringLiteral("на связи") : QStringLiteral("вышел"))
+        ->setForeground(pupil.present ? QBrush(QColor(0x1d, 0x7a, 0x1d)) : QBrush(Qt::gray));
     setCell(pupils_, row, kScreen, pupil.screen);
-    setCell(pupils_, row, kLastGrade,
-            pupil.grades.isEmpty() ? QString() : QString::number(pupil.grades.last().grade));
+    setCell(pupils_, row, kAddress, pupil.address.toString());
+}
+
+void TeacherWindow::showGrid() {
+    const ClassGrid grid = ClassGrid::of(*model_);
+    const int columns = static_cast<int>(grid.columns().size());
+    grid_->clear();
+    grid_->setColumnCount(columns + 2);
+    grid_->setRowCount(grid.rowCount());
+    QStringList headers{QStringLiteral("Ученик")};
+    for (const GridColumn& column : grid.columns())
+        headers << ClassGrid::columnTitle(column);
+    headers << QStringLiteral("Средняя");
+    grid_->setHorizontalHeaderLabels(headers);
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        setCell(grid_, row, 0, loginText(model_->pupils()[row]));
+        for (int column = 0; column < columns; ++column) {
+            const auto grade = grid.grade(row, column);
+            if (!grade) continue;
+            QTableWidgetItem* item = setCell(grid_, row, column + 1, QString::number(*grade));
+            item->setTextAlignment(Qt::AlignCenter);
+            if (const QColor colour = markColour(*grade); colour.isValid())
+                item->setBackground(colour);
+        }
+        const auto average = grid.average(row);
+        QTableWidgetItem* item = setCell(grid_, row, columns + 1,
+                                         average ? ClassGrid::averageText(*average) : QString());
+        item->setTextAlignment(Qt::AlignCenter);
+        QFont bold = item->font();
+        bold.setBold(true);
+        item->setFont(bold);
+    }
 }
 
 void TeacherWindow::showNewGrade(int row) {
@@ -138,12 +233,13 @@ void TeacherWindow::showNewGrade(int row) {
     const int line = grades_->rowCount();
     grades_->insertRow(line);
     setCell(grades_, line, kTime, g.at.toString(QStringLiteral("HH:mm:ss")));
-    setCell(grades_, line, kGradeLogin, pupil.login);
+    setCell(grades_, line, kGradeLogin, loginText(pupil));
     setCell(grades_, line, kKind, kindText(g.kind));
     setCell(grades_, line, kSubPart, average ? QString() : classroom::subPartReportName(g.subPart));
     setCell(grades_, line, kTopic, average ? QString() : QString::number(g.topic));
     setCell(grades_, line, kNumber, average ? QString() : QString::number(g.number));
-    setCell(grades_, line, kGrade, QString::number(g.grade));
+    QTableWidgetItem* mark = setCell(grades_, line, kGrade, QString::number(g.grade));
+    if (const QColor colour = markColour(g.grade); colour.isValid()) mark->setBackground(colour);
     setCell(grades_, line, kElapsed, g.elapsed);
     grades_->scrollToBottom();
 }
@@ -151,52 +247,74 @@ void TeacherWindow::showNewGrade(int row) {
 void TeacherWindow::sendToSelected() {
     const int row = pupils_->currentRow();
     if (row < 0 || row >= model_->pupils().size() || message_->text().isEmpty()) {
-        statusBar()->showMessage(QStringLiteral("Выберите ученика и напишите сообщение."));
+        say(QStringLiteral("Выберите ученика и напишите сообщение."));
         return;
     }
     const bool sent = link_->sendMessage(model_->pupils()[row].address, message_->text());
-    statusBar()->showMessage(sent ? QStringLiteral("Сообщение отправлено.")
-                                  : QStringLiteral("Компьютер ученика не отвечает."));
+    say(sent ? QStringLiteral("Сообщение отправлено.")
+             : QStringLiteral("Компьютер ученика не отвечает."));
     if (sent) message_->clear();
 }
 
 void TeacherWindow::sendToAll() {
-    if (message_->text().isEmpty()) return;
+    if (message_->text().isEmpty()) {
+        say(QStringLiteral("Напишите сообщение."));
+        return;
+    }
     int sent = 0;
     for (const QHostAddress& pupil : model_->addresses()) {
         if (link_->sendMessage(pupil, message_->text())) ++sent;
     }
-    statusBar()->showMessage(
-        QStringLiteral("Сообщение получили: %1 из %2.").arg(sent).arg(model_->addresses().size()));
+    say(QStringLiteral("Сообщение получили: %1 из %2.").arg(sent).arg(model_->addresses().size()));
     if (sent > 0) message_->clear();
 }
 
 void TeacherWindow::announce() {
     link_->announce();
-    statusBar()->showMessage(QStringLiteral("Компьютер учителя объявлен в классе."));
+    say(QStringLiteral("Компьютер учителя объявлен в классе."));
 }
 
 void TeacherWindow::endLink() {
+    const QString question = QStringLiteral(
+        "Завершить связь со всеми учениками?\n"
+        "Оценки больше не будут приходить, а ученики увидят сообщение "
+        "«Багшын компьютертай холбоо таһарба».");
+    if (!confirm_ || !confirm_(question)) {
+        say(QStringLiteral("Связь не завершена."));
+        return;
+    }
     link_->endLink(model_->addresses());
-    statusBar()->showMessage(QStringLiteral("Связь с учениками завершена."));
+    say(QStringLiteral("Связь с учениками завершена."));
+}
+
+bool TeacherWindow::askEndLink(const QString& question) {
+    QMessageBox box(QMessageBox::Question, windowTitle(), question, QMessageBox::NoButton, this);
+    QPushButton* end = box.addButton(QStringLiteral("Завершить связь"), QMessageBox::AcceptRole);
+    QPushButton* keep = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.exec();
+    return box.clickedButton() == end;
 }
 
 bool TeacherWindow::saveCsv(const QString& path) {
     QString error;
     if (writeClassCsv(*model_, path, &error)) {
-        statusBar()->showMessage(QStringLiteral("Сохранено: %1").arg(path));
+        say(QStringLiteral("Сохранено: %1").arg(path));
         return true;
     }
-    statusBar()->showMessage(QStringLiteral("Не удалось сохранить: %1").arg(error));
+    say(QStringLiteral("Не удалось сохранить: %1").arg(error));
     return false;
 }
 
 void TeacherWindow::askAndSaveCsv() {
     const QString path =
         QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить результаты"),
-                                     QStringLiteral("class.csv"), QStringLiteral("CSV (*.csv)"));
+                                     QStringLiteral("класс.csv"), QStringLiteral("CSV (*.csv)"));
     if (!path.isEmpty() && !saveCsv(path)) {
-        QMessageBox::warning(this, windowTitle(), statusBar()->currentMessage());
+        QMessageBox box(QMessageBox::Warning, windowTitle(), statusBar()->currentMessage(),
+                        QMessageBox::NoButton, this);
+        box.addButton(QStringLiteral("Закрыть"), QMessageBox::AcceptRole);
+        box.exec();
     }
 }
 

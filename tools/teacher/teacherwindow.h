@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -11,9 +12,13 @@ namespace tavolin::teacher {
 class ClassModel;
 class TeacherLink;
 
-// The teacher console: the pupils with their login and current screen, the
-// grades as they arrive, a message to one pupil or to all, the announcement,
-// the end of the link and the saving of the session's results.
+// The teacher console: a row per pupil (login, whether the pupil's program
+// is still linked, the screen it shows), the session's grades as a grid of
+// pupils by exercise with the marks coloured and an average per pupil, the
+// detailed list of grades beside it, a message to one pupil or to all, the
+// announcement, the end of the link (asked first) and the saving of the
+// session's results. The status line is always there, so nothing moves
+// under the pointer when a message appears.
 class TeacherWindow : public QMainWindow {
     Q_OBJECT
 
@@ -21,8 +26,12 @@ class TeacherWindow : public QMainWindow {
     TeacherWindow(ClassModel* model, TeacherLink* link, QWidget* parent = nullptr);
 
     QTableWidget* pupilTable() const { return pupils_; }
+    QTableWidget* gradeGrid() const { return grid_; }
     QTableWidget* gradeTable() const { return grades_; }
     QLineEdit* messageEdit() const { return message_; }
+
+    // Asks a yes/no question before the link is ended; a dialog by default.
+    void setConfirmation(std::function<bool(const QString&)> confirm);
 
     // The actions of the buttons, also for tests.
     void sendToSelected();
@@ -34,14 +43,19 @@ class TeacherWindow : public QMainWindow {
   private:
     void buildLayout();
     void showPupil(int row);
+    void showGrid();
     void showNewGrade(int row);
     void askAndSaveCsv();
+    void say(const QString& text);
+    bool askEndLink(const QString& question);
 
     ClassModel* model_;
     TeacherLink* link_;
     QTableWidget* pupils_;
+    QTableWidget* grid_;
     QTableWidget* grades_;
     QLineEdit* message_;
+    std::function<bool(const QString&)> confirm_;
 };
 
 }  // namespace tavolin::teacher

@@ -13,12 +13,11 @@ namespace tavolin {
 
 namespace {
 
-constexpr int kPanelTop = 100;
-constexpr int kPanelCap = 200;
-constexpr int kLeft = 70;
-constexpr int kWidth = 660;
-constexpr int kListGap = 10;
-constexpr int kListBottom = 500;
+constexpr int kPanelTop = SelectionLayout::kPanelTop;
+constexpr int kPanelCap = SelectionLayout::kPanelCap;
+constexpr int kListGap = SelectionLayout::kListGap;
+constexpr int kLeft = SelectionLayout::kLeft;
+constexpr int kWidth = SelectionLayout::kWidth;
 constexpr int kButtonStep = 20;
 
 const QString kDatabaseMessage = QStringLiteral("Database not accessable");
@@ -55,7 +54,6 @@ void ClassifiedTask::Build(const ExerciseRecord& record) {
     const int panelHeight = loadInstructionPanel(panel, record.Task, InstructionStyle{},
                                                  PanelLayout{kPanelTop, true, kPanelCap});
     selectableStart_ = textStart(record.Task, int(panel->toPlainText().size()));
-    panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     drag_.attach(panel, selectableStart_,
                  [this](int first, int last) { selectRange(first, last); });
     createList(kPanelTop + panelHeight + kListGap);
@@ -67,15 +65,12 @@ void ClassifiedTask::Build(const ExerciseRecord& record) {
 }
 
 void ClassifiedTask::createList(int top) {
-    list_ = new QListWidget(host().canvas());
-    list_->setObjectName(QStringLiteral("ClassifiedList"));
-    list_->setGeometry(kLeft, top, kWidth / 2 - 5, std::max(0, kListBottom - top));
-    list_->setFont(exerciseFont());
+    list_ =
+        createChoiceList(host().canvas(), QStringLiteral("ClassifiedList"), top, kWidth / 2 - 5);
     QObject::connect(list_, &QListWidget::itemPressed, this,
                      [this](QListWidgetItem* item) { clickItem(list_->row(item)); });
     QObject::connect(list_, &QListWidget::itemDoubleClicked, this,
                      [this](QListWidgetItem* item) { doubleClickItem(list_->row(item)); });
-    list_->show();
 }
 
 void ClassifiedTask::createButtons(int panelBottom, const QStringList& captions) {
@@ -173,8 +168,11 @@ void ClassifiedTask::showSelection(int number, bool current) {
 int ClassifiedTask::GetScore() {
     if (!built_) return 2;
     if (!record_.canRead(QStringLiteral("Answear"))) host().showMessage(kKeyMessage);
-    const ClassifiedSelection::Result result =
+    ClassifiedSelection::Result result =
         ClassifiedSelection::grade(selections_, int(buttons_.size()), record_.Answear);
+    // Rows, pairs and lists are shown whole: the panes scroll sideways.
+    result.pupil.keepLinesWhole();
+    result.key.keepLinesWhole();
     host().showResult(result.pupil, result.key, result.grade);
     return result.grade;
 }

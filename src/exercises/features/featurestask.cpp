@@ -111,7 +111,10 @@ int FeaturesTask::GetScore() {
     QStringList placeTexts;
     for (const MarkedPlace& place : text_.places)
         placeTexts.append(place.text);
-    const PlaceFeatures::Result result = ticks_.grade(features_, placeTexts, record_.Answear);
+    PlaceFeatures::Result result = ticks_.grade(features_, placeTexts, record_.Answear);
+    // Rows, pairs and lists are shown whole: the panes scroll sideways.
+    result.pupil.keepLinesWhole();
+    result.key.keepLinesWhole();
     host().showResult(result.pupil, result.key, result.grade);
     return result.grade;
 }

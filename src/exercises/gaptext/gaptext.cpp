@@ -124,9 +124,14 @@ bool GapText::isWordChar(QChar c) {
 
 QString GapText::normalise(const QString& text) {
     QString out = text;
+    // Each space takes the mark that follows its run of spaces, so a mark
+    // moves to the first space before it. `next` only moves forward: the
+    // spaces between a space and `next` stay spaces, so the text is walked
+    // once whatever its runs of spaces.
+    qsizetype next = 0;
     for (qsizetype i = 0; i < out.size(); ++i) {
         if (out[i] != kSpace) continue;
-        qsizetype next = i + 1;
+        next = qMax(next, i + 1);
         while (next < out.size() && out[next] == kSpace)
             ++next;
         if (next < out.size() && isMovableMark(out, next)) std::swap(out[i], out[next]);
@@ -215,10 +220,17 @@ GapResult GapText::gradeText(const QString& pupilText, const QList<Gap>& gapRang
     const RatioGrade ratio = gradeByRatio(points_, result.errors);
     result.grade = ratio.grade;
     result.estimateFailed = ratio.estimateFailed;
+    // Words and gaps both run from the start of the text: the words left
+    // behind by one gap cannot touch a later one.
+    qsizetype first = 0;
     for (const Gap& gap : gapRanges) {
         bool right = false;
         bool checked = false;
-        for (const CheckedWord& word : result.words) {
+        while (first < result.words.size() && result.words[first].end < gap.start)
+            ++first;
+        for (qsizetype w = first; w < result.words.size(); ++w) {
+            const CheckedWord& word = result.words[w];
+            if (word.start > qMax(gap.start, gap.end)) break;
             if (!touches(word, gap)) continue;
             checked = true;
             right = word.right;

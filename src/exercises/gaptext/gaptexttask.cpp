@@ -12,26 +12,9 @@ namespace {
 
 constexpr int kPanelTop = 110;
 constexpr int kEditorBottom = 500;
-constexpr int kLeft = 70;
-constexpr int kWidth = 660;
 
 const QString kBuildMessage = QStringLiteral("DataBase not accesable");
 const QString kScoreMessage = QStringLiteral("Database not accessable");
-
-QTextCharFormat markFormat() {
-    QTextCharFormat format;
-    format.setFont(exerciseFont());
-    format.setFontWeight(QFont::Bold);
-    format.setForeground(markColour());
-    return format;
-}
-
-QTextCharFormat plainFormat() {
-    QTextCharFormat format;
-    format.setFont(exerciseFont());
-    format.setForeground(Qt::black);
-    return format;
-}
 
 }  // namespace
 
@@ -70,7 +53,7 @@ void GapTextTask::Build(const ExerciseRecord& record) {
 void GapTextTask::createEditor(int top) {
     edit_ = new AnswerEdit(host().canvas());
     edit_->setObjectName(QStringLiteral("GapTextEditor"));
-    edit_->setGeometry(kLeft, top, kWidth, std::max(0, kEditorBottom - top));
+    edit_->placeBelowPanel(top, kEditorBottom);
     edit_->setCollapseSelectionOnMouseUp(true);
     edit_->setHandler(
         [this](AnswerEdit::Request what, const QString& text) { onRequest(what, text); });
@@ -78,16 +61,14 @@ void GapTextTask::createEditor(int top) {
 
 // The text regular black with every gap's mark bold blue.
 void GapTextTask::showText() {
-    edit_->setPlainText(editor_->text());
+    edit_->showPlainText(editor_->text());
     QTextCursor cursor(edit_->document());
-    cursor.select(QTextCursor::Document);
-    cursor.setCharFormat(plainFormat());
     for (const GapText::Gap& gap : editor_->gaps()) {
         cursor.setPosition(gap.start);
         cursor.setPosition(gap.end, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(markFormat());
+        cursor.setCharFormat(AnswerEdit::markFormat());
     }
-    edit_->setCurrentCharFormat(plainFormat());
+    edit_->setCurrentCharFormat(AnswerEdit::plainFormat());
 }
 
 void GapTextTask::onRequest(AnswerEdit::Request what, const QString& text) {
@@ -116,7 +97,7 @@ void GapTextTask::onRequest(AnswerEdit::Request what, const QString& text) {
 // The editor has taken the character out at `caretAfter`; the widget follows.
 void GapTextTask::removeAt(int caretAfter) {
     if (caretAfter < 0) return;
-    edit_->replace(caretAfter, caretAfter + 1, QString(), plainFormat());
+    edit_->replace(caretAfter, caretAfter + 1, QString(), AnswerEdit::plainFormat());
 }
 
 void GapTextTask::typeCharacter(QChar c) {
@@ -127,7 +108,7 @@ void GapTextTask::typeCharacter(QChar c) {
     // whatever the editor removed for it (a star, three stops or nothing).
     const int from = caretAfter - 1;
     const int removed = int(before - editor_->text().size()) + 1;
-    edit_->replace(from, from + removed, QString(c), markFormat());
+    edit_->replace(from, from + removed, QString(c), AnswerEdit::markFormat());
 }
 
 // A gap the pupil emptied after the last word of the text is never reached

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "exercises/instructionpanel.h"
+#include "exercises/itembox.h"
 #include "platform/fonts.h"
 
 namespace tavolin {
@@ -36,17 +37,7 @@ QString itemStyle(bool highlighted) {
 }
 
 QTextEdit* makeItem(QWidget* parent, const QString& text, int top) {
-    auto* memo = new QTextEdit(parent);
-    memo->setReadOnly(true);
-    memo->setFrameStyle(QFrame::NoFrame);
-    memo->setStyleSheet(itemStyle(false));
-    memo->setFont(exerciseFont());
-    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memo->setTextInteractionFlags(Qt::NoTextInteraction);
-    memo->document()->setDocumentMargin(kExerciseDocumentMargin);
-    memo->setPlainText(text);
-    memo->viewport()->setCursor(Qt::ArrowCursor);
+    QTextEdit* memo = makeItemText(parent, text, itemStyle(false));
     const int lines = std::max(1, laidOutLines(memo, kItemWidth));
     memo->setGeometry(kItemLeft, top, kItemWidth, kLineHeight * lines + kItemPadding);
     return memo;
@@ -86,17 +77,8 @@ void MatchingTask::Build(const ExerciseRecord& record) {
 }
 
 QScrollArea* MatchingTask::createBox(int left, int top, int height) {
-    auto* box = new QScrollArea(host().canvas());
-    box->setGeometry(left, top, kBoxWidth, height);
-    box->setFrameStyle(QFrame::NoFrame);
-    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    box->setStyleSheet(
-        QStringLiteral("QScrollArea,QWidget#MatchingContent{background:rgb(228,228,228);}"));
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("MatchingContent"));
-    box->setWidget(content);
-    return box;
+    return makeItemBox(host().canvas(), QRect(left, top, kBoxWidth, height),
+                       QStringLiteral("MatchingContent"));
 }
 
 // The labels take their own line under each question, so the next question
@@ -194,7 +176,10 @@ bool MatchingTask::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int MatchingTask::GetScore() {
-    const Matching::Result result = matching_.grade(record_.Answear);
+    Matching::Result result = matching_.grade(record_.Answear);
+    // Rows, pairs and lists are shown whole: the panes scroll sideways.
+    result.pupil.keepLinesWhole();
+    result.key.keepLinesWhole();
     host().showResult(result.pupil, result.key, result.grade);
     return result.grade;
 }

@@ -12,12 +12,10 @@ namespace tavolin {
 
 namespace {
 
-constexpr int kPanelTop = 100;
-constexpr int kPanelCap = 200;
-constexpr int kLeft = 70;
-constexpr int kWidth = 660;
-constexpr int kListGap = 10;
-constexpr int kListBottom = 500;
+constexpr int kPanelTop = SelectionLayout::kPanelTop;
+constexpr int kPanelCap = SelectionLayout::kPanelCap;
+constexpr int kListGap = SelectionLayout::kListGap;
+constexpr int kWidth = SelectionLayout::kWidth;
 
 const QString kDatabaseMessage = QStringLiteral("Database not accessable");
 const QString kFullMessage = QStringLiteral(
@@ -41,7 +39,6 @@ void PairsTask::Build(const ExerciseRecord& record) {
         loadInstructionPanel(panel, record.Task + record.Vars, InstructionStyle{},
                              PanelLayout{kPanelTop, true, kPanelCap});
     selectableStart_ = varsTextStart(record.Task, int(panel->toPlainText().size()));
-    panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     drag_.attach(panel, selectableStart_,
                  [this](int first, int last) { selectRange(first, last); });
     createList(kPanelTop + panelHeight + kListGap);
@@ -50,13 +47,9 @@ void PairsTask::Build(const ExerciseRecord& record) {
 }
 
 void PairsTask::createList(int top) {
-    list_ = new QListWidget(host().canvas());
-    list_->setObjectName(QStringLiteral("PairsList"));
-    list_->setGeometry(kLeft, top, kWidth, std::max(0, kListBottom - top));
-    list_->setFont(exerciseFont());
+    list_ = createChoiceList(host().canvas(), QStringLiteral("PairsList"), top, kWidth);
     QObject::connect(list_, &QListWidget::itemDoubleClicked, this,
                      [this](QListWidgetItem* item) { doubleClickItem(list_->row(item)); });
-    list_->show();
 }
 
 void PairsTask::selectRange(int first, int last) {
@@ -91,7 +84,10 @@ void PairsTask::doubleClickItem(int index) {
 int PairsTask::GetScore() {
     if (!built_) return 2;
     if (!record_.canRead(QStringLiteral("Answear"))) host().showMessage(kDatabaseMessage);
-    const PairSelection::Result result = PairSelection::grade(pairs_.pairs(), record_.Answear);
+    PairSelection::Result result = PairSelection::grade(pairs_.pairs(), record_.Answear);
+    // Rows, pairs and lists are shown whole: the panes scroll sideways.
+    result.pupil.keepLinesWhole();
+    result.key.keepLinesWhole();
     host().showResult(result.pupil, result.key, result.grade);
     return result.grade;
 }

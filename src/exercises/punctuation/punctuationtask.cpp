@@ -11,18 +11,9 @@ namespace {
 
 constexpr int kPanelTop = 100;
 constexpr int kEditorBottom = 410;
-constexpr int kLeft = 70;
-constexpr int kWidth = 660;
 
 const QString kDatabaseMessage = QStringLiteral("Database not accessable");
 const QString kUnknownError = QStringLiteral("Неизвестная ошибка");
-
-QTextCharFormat plainFormat() {
-    QTextCharFormat format;
-    format.setFont(exerciseFont());
-    format.setForeground(Qt::black);
-    return format;
-}
 
 }  // namespace
 
@@ -42,11 +33,7 @@ void PunctuationTask::Build(const ExerciseRecord& record) {
     if (!record.canRead(QStringLiteral("Vars"))) host().showMessage(kDatabaseMessage);
     exercise_.emplace(editorText(record.Vars), editorText(record.Answear), record.Score);
     createEditor(kPanelTop + panelHeight);
-    edit_->setPlainText(exercise_->text());
-    QTextCursor cursor(edit_->document());
-    cursor.select(QTextCursor::Document);
-    cursor.setCharFormat(plainFormat());
-    edit_->setCurrentCharFormat(plainFormat());
+    edit_->showPlainText(exercise_->text());
     edit_->setCaret(0);
     edit_->show();
     edit_->setFocus();
@@ -55,7 +42,7 @@ void PunctuationTask::Build(const ExerciseRecord& record) {
 void PunctuationTask::createEditor(int top) {
     edit_ = new AnswerEdit(host().canvas());
     edit_->setObjectName(QStringLiteral("PunctuationEditor"));
-    edit_->setGeometry(kLeft, top, kWidth, std::max(0, kEditorBottom - top));
+    edit_->placeBelowPanel(top, kEditorBottom);
     edit_->setHandler(
         [this](AnswerEdit::Request what, const QString& text) { onRequest(what, text); });
 }
@@ -68,11 +55,11 @@ void PunctuationTask::onRequest(AnswerEdit::Request what, const QString& text) {
     switch (what) {
         case AnswerEdit::Request::Backspace:
             if (PunctuationText::mayBackspace(current, caret))
-                edit_->replace(caret - 1, caret, QString(), plainFormat());
+                edit_->replace(caret - 1, caret, QString(), AnswerEdit::plainFormat());
             return;
         case AnswerEdit::Request::Delete:
             if (PunctuationText::mayDelete(current, caret))
-                edit_->replace(caret, caret + 1, QString(), plainFormat());
+                edit_->replace(caret, caret + 1, QString(), AnswerEdit::plainFormat());
             return;
         case AnswerEdit::Request::Text:
             for (QChar c : text)
@@ -89,7 +76,7 @@ void PunctuationTask::typeCharacter(QChar c) {
     if (c == QLatin1Char(' ') && !PunctuationText::mayTypeSpace(changed, caret)) return;
     changed.insert(caret, c);
     if (!PunctuationText::keepsChange(changed, caret + 1)) return;
-    edit_->replace(caret, caret, QString(c), plainFormat());
+    edit_->replace(caret, caret, QString(c), AnswerEdit::plainFormat());
 }
 
 int PunctuationTask::GetScore() {

@@ -11,12 +11,10 @@ namespace tavolin {
 
 namespace {
 
-constexpr int kPanelTop = 100;
-constexpr int kPanelCap = 200;
-constexpr int kLeft = 70;
-constexpr int kWidth = 660;
-constexpr int kListGap = 10;
-constexpr int kListBottom = 500;
+constexpr int kPanelTop = SelectionLayout::kPanelTop;
+constexpr int kPanelCap = SelectionLayout::kPanelCap;
+constexpr int kListGap = SelectionLayout::kListGap;
+constexpr int kWidth = SelectionLayout::kWidth;
 
 const QString kDatabaseMessage = QStringLiteral("Database not accessable");
 const QString kFullMessage = QStringLiteral(
@@ -39,7 +37,6 @@ void SelectionTask::Build(const ExerciseRecord& record) {
         loadInstructionPanel(panel, record.Task + record.Vars, InstructionStyle{},
                              PanelLayout{kPanelTop, true, kPanelCap});
     selectableStart_ = varsTextStart(record.Task, int(panel->toPlainText().size()));
-    panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     drag_.attach(panel, selectableStart_,
                  [this](int first, int last) { selectRange(first, last); });
     createList(kPanelTop + panelHeight + kListGap);
@@ -48,15 +45,11 @@ void SelectionTask::Build(const ExerciseRecord& record) {
 }
 
 void SelectionTask::createList(int top) {
-    list_ = new QListWidget(host().canvas());
-    list_->setObjectName(QStringLiteral("SelectionList"));
-    list_->setGeometry(kLeft, top, kWidth, std::max(0, kListBottom - top));
-    list_->setFont(exerciseFont());
+    list_ = createChoiceList(host().canvas(), QStringLiteral("SelectionList"), top, kWidth);
     QObject::connect(list_, &QListWidget::itemPressed, this,
                      [this](QListWidgetItem* item) { clickItem(list_->row(item)); });
     QObject::connect(list_, &QListWidget::itemDoubleClicked, this,
                      [this](QListWidgetItem* item) { doubleClickItem(list_->row(item)); });
-    list_->show();
 }
 
 void SelectionTask::selectRange(int first, int last) {

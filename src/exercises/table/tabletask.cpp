@@ -113,13 +113,16 @@ int TableTask::GetScore() {
     // check sees what the pupil sees.
     grid_->setCurrentCell(-1, -1);
     if (!record_.canRead(QStringLiteral("Answear"))) host().showMessage(kScoreMessage);
-    const TableExercise::Result result = table_->grade(cells(), record_.Answear, record_.Score);
+    TableExercise::Result result = table_->grade(cells(), record_.Answear, record_.Score);
     if (result.keyMissing) {
         host().showMessage(QStringLiteral("Error in database"));
         return 1;
     }
     if (!record_.canRead(QStringLiteral("Score"))) host().showMessage(kScoreMessage);
     if (result.estimateFailed) host().showMessage(QStringLiteral("Error in calculate estimate"));
+    // Rows, pairs and lists are shown whole: the panes scroll sideways.
+    result.pupil.keepLinesWhole();
+    result.key.keepLinesWhole();
     host().showResult(result.pupil, result.key, result.grade);
     return result.grade;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "exercises/instructionpanel.h"
+#include "exercises/itembox.h"
 #include "exercises/ticklist/ticklist.h"
 
 namespace tavolin {
@@ -29,21 +30,6 @@ constexpr int kLineHeight = 20;
 
 const QString kDatabaseMessage = QStringLiteral("Database not accessable");
 
-QTextEdit* makeStatementMemo(QWidget* parent, const QString& text) {
-    auto* memo = new QTextEdit(parent);
-    memo->setReadOnly(true);
-    memo->setFrameStyle(QFrame::NoFrame);
-    memo->setStyleSheet(panelStyleSheet());
-    memo->setFont(exerciseFont());
-    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memo->setTextInteractionFlags(Qt::NoTextInteraction);
-    memo->document()->setDocumentMargin(kExerciseDocumentMargin);
-    memo->setPlainText(text);
-    memo->viewport()->setCursor(Qt::ArrowCursor);
-    return memo;
-}
-
 }  // namespace
 
 TickListTask::~TickListTask() {
@@ -61,23 +47,15 @@ void TickListTask::Build(const ExerciseRecord& record) {
 }
 
 void TickListTask::createBox(int top) {
-    box_ = new QScrollArea(host().canvas());
+    box_ = makeItemBox(host().canvas(), QRect(kLeft, top, kWidth, std::max(0, kBoxBottom - top)),
+                       QStringLiteral("TickListContent"));
     box_->setObjectName(QStringLiteral("TickListBox"));
-    box_->hide();
-    box_->setGeometry(kLeft, top, kWidth, std::max(0, kBoxBottom - top));
-    box_->setFrameStyle(QFrame::NoFrame);
-    box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    box_->setStyleSheet(
-        QStringLiteral("QScrollArea,QWidget#TickListContent{background:rgb(228,228,228);}"));
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("TickListContent"));
+    QWidget* content = box_->widget();
     const QStringList texts = TickList::statements(editorText(record_.Vars));
     int bottom = kFirstTop;
     for (int k = 1; k <= texts.size(); ++k)
         bottom = addStatement(content, k, texts[k - 1], bottom);
     content->resize(kWidth - box_->verticalScrollBar()->sizeHint().width(), bottom);
-    box_->setWidget(content);
     box_->show();
 }
 
@@ -85,7 +63,8 @@ void TickListTask::createBox(int top) {
 int TickListTask::addStatement(QWidget* content, int k, const QString& text, int top) {
     auto* tick = new QCheckBox(content);
     tick->setGeometry(kTickLeft, top, kTickSize, kTickSize);
-    QTextEdit* memo = makeStatementMemo(content, QStringLiteral("%1. %2").arg(k).arg(text));
+    QTextEdit* memo =
+        makeItemText(content, QStringLiteral("%1. %2").arg(k).arg(text), panelStyleSheet());
     const int lines = std::max(1, laidOutLines(memo, kStatementWidth));
     const int height = kLineHeight * lines;
     memo->setGeometry(kStatementLeft, top - 2, kStatementWidth, height);

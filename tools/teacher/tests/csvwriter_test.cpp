@@ -21,24 +21,6 @@ QStringList lines(const QByteArray& csv) {
     return all;
 }
 
-TEST(CsvField, QuotesOnlyWhatNeedsIt) {
-    const std::pair<const char*, const char*> cases[] = {{"plain", "plain"},
-                                                         {"a,b", "\"a,b\""},
-                                                         {"say \"hi\"", "\"say \"\"hi\"\"\""},
-                                                         {"two\nlines", "\"two\nlines\""},
-                                                         {"", ""}};
-    for (const auto& [in, out] : cases) {
-        EXPECT_EQ(csvField(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
-    }
-}
-
-TEST(CsvField, APupilsTextNeverStartsAFormula) {
-    for (const char* text : {"=HYPERLINK(\"x\")", "+1", "-2", "@SUM(A1)"}) {
-        EXPECT_TRUE(csvTextField(QString::fromLatin1(text)).contains(QStringLiteral("'"))) << text;
-    }
-    EXPECT_EQ(csvTextField(QStringLiteral("Дулма")), QStringLiteral("Дулма"));
-}
-
 TEST(ClassCsv, OneRowPerGradeAndOneForAPupilWithout) {
     ClassModel model;
     const QDateTime at(QDate(2024, 3, 1), QTime(10, 15, 30));

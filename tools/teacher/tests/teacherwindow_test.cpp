@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include "classmodel.h"
@@ -38,18 +39,76 @@ class TeacherWindowTest : public ::testing::Test {
 
 TEST_F(TeacherWindowTest, ListsPupilsAndGradesAsTheyArrive) {
     model.apply(kLoopback, {classroom::kLoginCode, QStringLiteral("Дулма")});
-    model.apply(kLoopback, {classroom::kScreenCode, QStringLiteral("Амар Сайн")});
+    model.apply(kLoopback,
+                {classroom::kScreenCode, QStringLiteral("Һалбаринууд::морфологи::Шалгалта")});
     model.apply(kLoopback, {classroom::kGradeCode, QStringLiteral("1/0/2/7/5/0:00:42/")});
     ASSERT_EQ(window.pupilTable()->rowCount(), 1);
     EXPECT_EQ(cell(window.pupilTable(), 0, 0), QStringLiteral("Дулма"));
-    EXPECT_EQ(cell(window.pupilTable(), 0, 1), QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(cell(window.pupilTable(), 0, 2), QStringLiteral("Амар Сайн"));
-    EXPECT_EQ(cell(window.pupilTable(), 0, 3), QStringLiteral("5"));
+    EXPECT_EQ(cell(window.pupilTable(), 0, 1), QStringLiteral("на связи"));
+    EXPECT_EQ(cell(window.pupilTable(), 0, 2), QStringLiteral("Һалбаринууд::морфологи::Шалгалта"));
+    EXPECT_EQ(cell(window.pupilTable(), 0, 3), QStringLiteral("127.0.0.1"));
     ASSERT_EQ(window.gradeTable()->rowCount(), 1);
     EXPECT_EQ(cell(window.gradeTable(), 0, 1), QStringLiteral("Дулма"));
     EXPECT_EQ(cell(window.gradeTable(), 0, 3), QStringLiteral("лексикэ"));
     EXPECT_EQ(cell(window.gradeTable(), 0, 6), QStringLiteral("5"));
     EXPECT_EQ(cell(window.gradeTable(), 0, 7), QStringLiteral("0:00:42"));
+    // The grid: the pupil, the exercise's grade and the average.
+    ASSERT_EQ(window.gradeGrid()->rowCount(), 1);
+    ASSERT_EQ(window.gradeGrid()->columnCount(), 3);
+    EXPECT_EQ(cell(window.gradeGrid(), 0, 0), QStringLiteral("Дулма"));
+    EXPECT_EQ(cell(window.gradeGrid(), 0, 1), QStringLiteral("5"));
+    EXPECT_EQ(cell(window.gradeGrid(), 0, 2), QStringLiteral("5,0"));
+    EXPECT_NE(window.gradeGrid()->item(0, 1)->background(), QBrush());
+}
+
+TEST_F(TeacherWindowTest, ColumnsShowTheirTextInFull) {
+    window.show();
+    const QString screen = QStringLiteral("Һалбаринууд::синтаксис::Диктантнууд");
+    model.apply(kLoopback, {classroom::kLoginCode, QStringLiteral("Сэсэгма-Долгор")});
+    model.apply(kLoopback, {classroom::kScreenCode, screen});
+    model.apply(kLoopback, {classroom::kByeCode, QStringLiteral("bye")});
+    QCoreApplication::processEvents();
+    QTableWidget* table = window.pupilTable();
+    EXPECT_EQ(cell(table, 0, 1), QStringLiteral("вышел"));
+    for (int column = 0; column < 3; ++column) {
+        const QString text = cell(table, 0, column);
+        const int needed = table->fontMetrics().horizontalAdvance(text);
+        EXPECT_GT(table->columnWidth(column), needed) << text.toStdString();
+    }
+}
+
+TEST_F(TeacherWindowTest, AStatusMessageMovesNoButton) {
+    window.show();
+    QCoreApplication::processEvents();
+    QList<QRect> before;
+    const auto buttons = window.findChildren<QPushButton*>();
+    for (QPushButton* button : buttons)
+        before << button->geometry();
+    window.sendToSelected();  // says that no pupil is selected
+    window.announce();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < buttons.size(); ++i)
+        EXPECT_EQ(buttons[i]->geometry(), before[i]) << buttons[i]->text().toStdString();
+}
+
+TEST_F(TeacherWindowTest, EndingTheLinkAsksFirst) {
+    ASSERT_TRUE(link.start());
+    classroom::ClassroomLink pupil(settings);
+    ASSERT_TRUE(pupil.Start());
+    ASSERT_TRUE(waitUntil([&] { return pupil.teacherConnected() && model.pupils().size() == 1; }));
+    QStringList asked;
+    window.setConfirmation([&](const QString& question) {
+        asked << question;
+        return false;
+    });
+    window.endLink();
+    testutil::settle(400);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_TRUE(pupil.teacherConnected());
+
+    window.setConfirmation([](const QString&) { return true; });
+    window.endLink();
+    EXPECT_TRUE(waitUntil([&] { return !pupil.teacherConnected(); }));
 }
 
 TEST_F(TeacherWindowTest, SendsTheMessageToTheSelectedPupil) {

@@ -1,0 +1,118 @@
+#include "greetings/gallery/picturegallery.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+
+#include "greetings/courselines.h"
+#include "greetings/gallery/gallerycredits.h"
+#include "greetings/missingpicture.h"
+#include "platform/fonts.h"
+#include "platform/picturebutton.h"
+#include "shell/mainwindow.h"
+
+namespace tavolin::greetings {
+
+PictureGallery::PictureGallery(MainWindow* form, int number)
+    : SectionFrame(form, QLatin1Char('y'), number) {
+    checkImage->hide();
+
+    creditLabel = make<QLabel>();
+    creditLabel->setObjectName(QStringLiteral("credit"));
+    creditLabel->setFont(courseFont(13));
+    creditLabel->setStyleSheet(QStringLiteral("color:rgb(240,240,240);background:transparent;"));
+    creditLabel->setText(galleryCredit(number));
+    creditLabel->setEnabled(!creditLabel->text().isEmpty());
+    creditLabel->move(100, 570);
+    creditLabel->adjustSize();
+    creditLabel->setVisible(creditLabel->isEnabled());
+
+    DisableNavigation();
+    connect(closeImage, &PictureButton::released, this, [this] { ClosePicture(); });
+
+    pictureList = make<QListWidget>();
+    pictureList->setObjectName(QStringLiteral("list"));
+    pictureList->setGeometry(175, 100, 450, 450);
+    pictureList->setFont(courseFont(14));
+    pictureList->setStyleSheet(
+        QStringLiteral("QListWidget{background:rgb(250,246,236);border:2px solid rgb(150,110,60);}"
+                       "QListWidget::item{padding:3px;}"
+                       "QListWidget::item:selected{background:rgb(255,192,0);color:black;}"));
+    connect(pictureList, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { ShowPicture(pictureList->row(item)); });
+    if (auto lines = readCourseLines(contentFolder() + QStringLiteral("id.txt"))) {
+        titles_ = *lines;
+        pictureList->addItems(titles_);
+    } else {
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tavolin"),
+                                    QStringLiteral("no files"), QMessageBox::Ok, form_);
+        box->setObjectName(QStringLiteral("NoFiles"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    }
+    pictureList->show();
+
+    picture = make<Picture>();
+    picture->setObjectName(QStringLiteral("picture"));
+    picture->setGeometry(100, 135, 600, 450);
+    picture->hide();
+
+    pictureCaption = make<QLabel>();
+    pictureCaption->setObjectName(QStringLiteral("pictureCaption"));
+    pictureCaption->setFont(courseFont(16));
+    pictureCaption->setStyleSheet(QStringLiteral("color:rgb(78,52,46);background:transparent;"));
+    pictureCaption->hide();
+}
+
+QString PictureGallery::pictureFile(int index) const {
+    return contentFolder() + QString::number(index + 1) + QStringLiteral(".jpg");
+}
+
+bool PictureGallery::showsPicture() const {
+    return !picture->isHidden();
+}
+
+void PictureGallery::ShowPicture(int index) {
+    if (index < 0 || index >= titles_.size()) return;
+    closeImage->show();
+    closeImage->raise();
+    pictureList->hide();
+    creditLabel->hide();
+    EnableNavigation();
+    pictureIndex_ = index;
+    showFittedPicture(picture, pictureFile(index), picture->size());
+    picture->move((800 - picture->width()) / 2, (720 - picture->height()) / 2);
+    picture->show();
+    pictureCaption->setText(titles_[index]);
+    pictureCaption->adjustSize();
+    pictureCaption->move((800 - pictureCaption->width()) / 2, 105);
+    pictureCaption->show();
+    pictureCaption->raise();
+}
+
+void PictureGallery::step(int by) {
+    if (!showsPicture()) return;
+    ShowPicture(wrappedIndex(pictureIndex_, by, static_cast<int>(titles_.size())));
+}
+
+void PictureGallery::Prev() {
+    SectionFrame::Prev();
+    step(-1);
+}
+
+void PictureGallery::Next() {
+    SectionFrame::Next();
+    step(1);
+}
+
+void PictureGallery::ClosePicture() {
+    picture->hide();
+    pictureList->show();
+    DisableNavigation();
+    creditLabel->setVisible(creditLabel->isEnabled());
+    closeImage->hide();
+    pictureCaption->hide();
+}
+
+}  // namespace tavolin::greetings

@@ -1,0 +1,82 @@
+#include "shell/pendingwrites.h"
+
+namespace tavolin {
+namespace {
+
+const QString kLogin = QStringLiteral("login");
+
+bool onRecordOf(const TableDataset& usr, const QString& login) {
+    bool ok = false;
+    const QString current = usr.asString(kLogin, &ok);
+    return ok && current == login;
+}
+
+}  // namespace
+
+bool PendingWrites::apply(TableDataset& usr, const RegisterChange& change) {
+    return usr.updateField(change.field, [&change](const QVariant& stored) {
+        return QVariant(change.apply(stored.isNull() ? QString() : stored.toString()));
+    });
+}
+
+PendingWrites::Result PendingWrites::store(TableDataset& usr, const RegisterChange& change) {
+    if (!retry(usr)) {
+        // Still locked: this change queues behind the others, keeping their order.
+        waiting_.append(change);
+        return Result::Waiting;
+    }
+    if (apply(usr, change)) return Result::Stored;
+    if (usr.lastFailure() != TableDataset::Failure::Busy) return Result::Failed;
+    waiting_.append(change);
+    return Result::Waiting;
+}
+
+bool PendingWrites::retry(TableDataset& usr) {
+    bool held = false;
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        // Once one is held back, the later ones wait too, so none overtakes it.
+        if (!held && onRecordOf(usr, it->login)) {
+            if (apply(usr, *it)) {
+                it = waiting_.erase(it);
+                continue;
+            }
+            held = true;
+        }
+        ++it;
+    }
+    return !held;
+}
+
+PendingWrites& pendingWrites() {
+    static PendingWrites queue;
+    return queue;
+}
+
+QString registerTroubleText(TableDataset::Failure failure) {
+    switch (failure) {
+        case TableDataset::Failure::Busy:
+            return QStringLiteral("файл usr занят другой программой.");
+        case TableDataset::Failure::ReadOnly:
+            return QStringLiteral("файл usr открыт только для чтения, в него нельзя записать.");
+        case TableDataset::Failure::Damaged:
+            return QStringLiteral("файл usr поврежден.");
+        case TableDataset::Failure::Missing:
+            return QStringLiteral("файл usr не найден.");
+        case TableDataset::Failure::DiskFull:
+            return QStringLiteral("диск заполнен.");
+        case TableDataset::Failure::None:
+        case TableDataset::Failure::Other:
+            break;
+    }
+    return QStringLiteral("файл usr не удалось записать.");
+}
+
+QString retryBeforeLeaving(TableDataset& usr) {
+    PendingWrites& queue = pendingWrites();
+    if (queue.waiting() == 0 || (usr.isOpen() && queue.retry(usr) && queue.waiting() == 0))
+        return {};
+    return QStringLiteral("Не все результаты сохранены (%1): ").arg(queue.waiting()) +
+           registerTroubleText(usr.lastFailure());
+}
+
+}  // namespace tavolin
