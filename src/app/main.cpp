@@ -13,6 +13,7 @@
 #include "course/dictionarywindow.h"
 #include "course/resultdialog.h"
 #include "family/familyentry.h"
+#include "greetings/games/vocabularygames.h"
 #include "greetings/greetingssection.h"
 #include "platform/contentpaths.h"
 #include "platform/picturebutton.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     registerReaderParts();
     greetings::registerGreetingsSection();
     family::registerFamilySection();
+    greetings::registerVocabularyGames();
     MainWindow form;
     form.FormCreate();
     SoundPlayerWindow player(form.canvas());

@@ -223,9 +223,9 @@ TEST(GreetingsE2E, ComingGameSaysSoAndTheMenuStays) {
         tavolin::e2e::registerAndSignIn(QStringLiteral("games1"), QStringLiteral("pw12345")) +
         QStringLiteral("%1\nwait 200\n%2\nwait 300\ndump menu.json\n")
             .arg(tavolin::e2e::kGrammarPart, kGreetingsPart);
-    // Games panel, then "Минии бэе" (item 2 at 100, 300).
+    // Games panel, then "Угай бэшэг" (item 1 at 100, 285), whose section is still to come.
     script += QStringLiteral(
-                  "click 130 210\nwait 100\nclick 120 307\nwait 150\ndump coming.json\n"
+                  "click 130 210\nwait 100\nclick 120 292\nwait 150\ndump coming.json\n"
                   "%1\nwait 100\ndump after.json\nquit\n")
                   .arg(tavolin::e2e::kMessageOk);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
@@ -237,7 +237,7 @@ TEST(GreetingsE2E, ComingGameSaysSoAndTheMenuStays) {
     EXPECT_TRUE(
         ScriptedRun::find(run.dump(QStringLiteral("coming.json")), QStringLiteral("Memo1"))["text"]
             .toString()
-            .contains(QStringLiteral("Минии бэе")));
+            .contains(QStringLiteral("Угай бэшэг")));
     EXPECT_EQ(ScriptedRun::find(run.dump(QStringLiteral("after.json")),
                                 QStringLiteral("Image1"))["picture"]
                   .toString(),

@@ -1,0 +1,142 @@
+// The vocabulary games through the real program, from the greetings menu:
+// the body-parts test answered right to the end enters the top row of
+// "res.txt"; a colouring survives a switch of season and is saved through
+// the file dialog.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+#include "e2e/coursescreens.h"
+#include "e2e/scriptedrun.h"
+#include "greetings/bodygame/bodygamedata.h"
+#include "greetings/games/gamesrandom.h"
+#include "greetings/games/wordtest.h"
+#include "platform/textcodec.h"
+
+using tavolin::e2e::ScriptedRun;
+using namespace tavolin;
+
+namespace {
+
+constexpr quint32 kSeed = 2026;
+
+const char* kGreetingsPart = "click 668 325";
+const char* kGamesButton = "click 140 213";
+const char* kPlayButton = "click 730 553";
+
+// Label i of the games panel (1 "Угай бэшэг" ... 5 "Шэдитэ биирэ").
+QString gamesItem(int item) {
+    return QStringLiteral("click 120 %1").arg(277 + 15 * item);
+}
+
+QString openGame(const QString& login, int item) {
+    return e2e::registerAndSignIn(login, QStringLiteral("pw12345")) +
+           QStringLiteral("%1\nwait 300\n%2\nwait 100\n%3\nwait 400\n")
+               .arg(kGreetingsPart, kGamesButton, gamesItem(item));
+}
+
+// The run's program folder links the sample course's folders; the folders
+// on `path` become real ones (their files still linked), so that what the
+// program writes there stays in this run.
+void makeWritable(const QString& root, const QString& path) {
+    QString current = root;
+    for (const QString& part : path.split(QLatin1Char('/'))) {
+        const QString next = current + QLatin1Char('/') + part;
+        const QFileInfo info(next);
+        if (info.isSymLink()) {
+            const QString target = info.symLinkTarget();
+            QFile::remove(next);
+            QDir().mkpath(next);
+            for (const QFileInfo& entry :
+                 QDir(target).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+                if (entry.fileName() == QLatin1String("res.txt")) continue;
+                QFile::link(entry.absoluteFilePath(), next + QLatin1Char('/') + entry.fileName());
+            }
+        }
+        current = next;
+    }
+}
+
+// The clicks that answer every question of a body test right, replaying
+// the game's draws with the same seed.
+QString rightAnswers() {
+    const QVector<QStringList> words = bodygame::words();
+    const QVector<QVector<QPoint>> places = bodygame::places();
+    WordTest test(words, bodygame::kQuestionsPerStage, seededGamesRandom(kSeed));
+    test.start();
+    QString script;
+    while (!test.finished()) {
+        const int stage = test.stage();
+        const int label = static_cast<int>(words[stage].indexOf(test.askedWord())) + 1;
+        const QPoint at = places[stage][label - 1] + QPoint(10, 12);
+        script += QStringLiteral("click %1 %2\nwait 60\n").arg(at.x()).arg(at.y());
+        test.answer(label);
+    }
+    return script;
+}
+
+}  // namespace
+
+TEST(VocabularyGamesE2E, ABodyTestAnsweredRightGivesTheTopResultLine) {
+    ScriptedRun run;
+    makeWritable(run.programFolder(), QStringLiteral("images/games/body"));
+    qputenv("TAVOLIN_GAMES_SEED", QByteArray::number(kSeed));
+    QString script = openGame(QStringLiteral("dorzho"), 2);
+    script += QStringLiteral("dump learning.json\n%1\nwait 200\ndump test.json\n").arg(kPlayButton);
+    script += rightAnswers();
+    script += QStringLiteral("wait 300\ndump results.json\nshot results.png\nquit\n");
+    const int status = run.run(script);
+    qunsetenv("TAVOLIN_GAMES_SEED");
+    ASSERT_EQ(status, 0) << run.errorOutput().toStdString();
+
+    const QJsonArray learning = run.dump(QStringLiteral("learning.json"));
+    EXPECT_EQ(
+        ScriptedRun::find(learning, QStringLiteral("word1"))[QStringLiteral("text")].toString(),
+        QStringLiteral("Толгой"));
+    const QJsonArray test = run.dump(QStringLiteral("test.json"));
+    EXPECT_EQ(ScriptedRun::find(test, QStringLiteral("word1"))[QStringLiteral("text")].toString(),
+              QStringLiteral("???"));
+    const QJsonArray results = run.dump(QStringLiteral("results.json"));
+    EXPECT_EQ(
+        ScriptedRun::find(results, QStringLiteral("result1_0"))[QStringLiteral("text")].toString(),
+        QStringLiteral("dorzho"));
+    EXPECT_EQ(
+        ScriptedRun::find(results, QStringLiteral("result1_8"))[QStringLiteral("text")].toString(),
+        QStringLiteral("28"));
+
+    QFile file(run.programFolder() + QStringLiteral("/images/games/body/res.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        text::decode(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 20);
+    EXPECT_EQ(lines.first(), QStringLiteral("28#dorzho#4#4#4#4#4#4#4#"));
+}
+
+TEST(VocabularyGamesE2E, AColouringComesBackAfterASeasonSwitchAndIsSaved) {
+    ScriptedRun run;
+    const QString saved = run.file(QStringLiteral("spring.png"));
+    // red (swatch 6), the spring tree's crown, season 2 and back to season 1
+    QString script = openGame(QStringLiteral("sesegma"), 5);
+    script += QStringLiteral(
+        "click 50 260\nclick 505 240\nwait 100\nshot season1.png\n"
+        "click 754 199\nwait 200\nshot season2.png\nclick 754 129\nwait 200\nshot back.png\n");
+    script +=
+        QStringLiteral("click 756 409\nwait 400\nkey Ctrl+A\ntype %1\nkey Enter\nwait 400\nquit\n")
+            .arg(saved);
+    ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
+
+    const QRgb red = qRgb(255, 0, 0);
+    EXPECT_EQ(QImage(run.file(QStringLiteral("season1.png"))).pixel(505, 240), red);
+    EXPECT_NE(QImage(run.file(QStringLiteral("season2.png"))).pixel(505, 240), red);
+    EXPECT_EQ(QImage(run.file(QStringLiteral("back.png"))).pixel(505, 240), red);
+    const QImage picture(saved);
+    ASSERT_EQ(picture.size(), QSize(640, 480)) << saved.toStdString();
+    EXPECT_EQ(picture.pixel(430, 140), red);
+    // nothing of the colouring is left in the program folder
+    EXPECT_FALSE(
+        QFileInfo::exists(run.programFolder() + QStringLiteral("/images/games/p1/1temp.bmp")));
+}
