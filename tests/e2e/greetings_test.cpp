@@ -215,7 +215,7 @@ TEST(GreetingsE2E, ArtPageInTheWebViewAsksBeforeLeaving) {
               "./images/amar/start_1.bmp");
 }
 
-TEST(GreetingsE2E, ComingGameSaysSoAndTheMenuStays) {
+TEST(GreetingsE2E, GrammarPartLeavesNothingBehindAndTheFamilyItemOpensTheFamilyMenu) {
     ScriptedRun run;
     // The grammar part first, then the greetings part: no sub-part button
     // of the grammar part may stay behind.
@@ -223,25 +223,20 @@ TEST(GreetingsE2E, ComingGameSaysSoAndTheMenuStays) {
         tavolin::e2e::registerAndSignIn(QStringLiteral("games1"), QStringLiteral("pw12345")) +
         QStringLiteral("%1\nwait 200\n%2\nwait 300\ndump menu.json\n")
             .arg(tavolin::e2e::kGrammarPart, kGreetingsPart);
-    // Games panel, then "Угай бэшэг" (item 1 at 100, 285), whose section is still to come.
+    // Games panel, then "Угай бэшэг" (item 1 at 100, 285): the family section.
     script += QStringLiteral(
-                  "click 130 210\nwait 100\nclick 120 292\nwait 150\ndump coming.json\n"
-                  "%1\nwait 100\ndump after.json\nquit\n")
-                  .arg(tavolin::e2e::kMessageOk);
+        "click 130 210\nwait 100\nclick 120 292\nwait 300\ndump family.json\nquit\n");
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
     const QJsonArray menu = run.dump(QStringLiteral("menu.json"));
     for (int k = 1; k <= 4; ++k)
         EXPECT_TRUE(ScriptedRun::find(menu, QStringLiteral("SubPart%1").arg(k)).isEmpty()) << k;
     EXPECT_EQ(ScriptedRun::find(menu, QStringLiteral("Image1"))["picture"].toString(),
               "./images/amar/start_1.bmp");
-    EXPECT_TRUE(
-        ScriptedRun::find(run.dump(QStringLiteral("coming.json")), QStringLiteral("Memo1"))["text"]
-            .toString()
-            .contains(QStringLiteral("Угай бэшэг")));
-    EXPECT_EQ(ScriptedRun::find(run.dump(QStringLiteral("after.json")),
-                                QStringLiteral("Image1"))["picture"]
-                  .toString(),
-              "./images/amar/start_1.bmp");
+    const QJsonArray family = run.dump(QStringLiteral("family.json"));
+    EXPECT_FALSE(ScriptedRun::find(family, QStringLiteral("FamilyMenuBackground")).isEmpty());
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_FALSE(ScriptedRun::find(family, QStringLiteral("FamilyStage%1").arg(n)).isEmpty())
+            << n;
 }
 
 }  // namespace
