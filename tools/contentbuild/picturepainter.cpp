@@ -49,6 +49,7 @@ QImage paintPicture(const PictureDesc& desc, const QImage& backdrop) {
             break;
         case PictureKind::Portrait:
             image = paintPortrait(desc);
+            break;
         case PictureKind::Sketch:
             image = paintSketch(desc);
             break;
