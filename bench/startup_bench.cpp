@@ -1,43 +1,128 @@
-// Time from process start to the first painted frame of the start screen,
-// and the resident memory then (QT_QPA_PLATFORM=offscreen).
+// Time from process start to the first painted frame, and the resident
+// memory then, of the course and of a bare Qt 6 Widgets program showing the
+// intro's background (QT_QPA_PLATFORM=offscreen). The two are started in
+// turn, so that a busy machine weighs on both alike; the ratios are the
+// course's figures over the bare program's (medians). The CPU time of each
+// whole run is reported too: on a loaded machine it is steadier than the
+// time on the clock.
+//
+// Usage: startup_bench COURSE_FOLDER [benchmark options]
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QString>
+#include <QStringList>
 
-static void StartToFirstFrame(benchmark::State& state) {
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+QString gCourse;
+
+// CPU time (user and system) of the children that have ended, in ms.
+double childrenCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+struct Start {
+    double ms = 0;
+    double cpuMs = 0;  // the whole run's CPU time: start, first frame and exit
+    double residentMb = 0;
+    bool ok = false;
+};
+
+Start startOnce(const QString& program, const QStringList& arguments) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("SDL_AUDIODRIVER", "dummy");
     env.insert("TAVOLIN_CLASSROOM_BROADCAST", "127.255.255.255");
     env.insert("TAVOLIN_FIRST_FRAME_PROBE", "1");
-    double residentMb = 0;
-    for (auto _ : state) {
-        QProcess process;
-        process.setProcessEnvironment(env);
-        QElapsedTimer clock;
-        clock.start();
-        process.start(TAVOLIN_BINARY, {"--content", TAVOLIN_SAMPLE_COURSE});
-        process.waitForStarted();
-        QByteArray output;
-        while (!output.contains("first-frame") && process.waitForReadyRead(10000)) {
-            output += process.readAllStandardError();
-        }
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-        process.waitForFinished(10000);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+    const double cpuBefore = childrenCpuMs();
+    process.start(program, arguments);
+    process.waitForStarted();
+    QByteArray output;
+    while (!output.contains("first-frame") && process.waitForReadyRead(10000))
         output += process.readAllStandardError();
-        const auto match = QRegularExpression("rss-kb=(\\d+)").match(QString::fromLatin1(output));
-        if (!match.hasMatch()) {
-            state.SkipWithError("the program did not report its first frame");
-            break;
-        }
-        residentMb = match.captured(1).toDouble() / 1024.0;
-    }
-    state.counters["rss_mb"] = residentMb;
+    Start start;
+    start.ms = clock.nsecsElapsed() / 1e6;
+    process.waitForFinished(10000);
+    output += process.readAllStandardError();
+    start.cpuMs = childrenCpuMs() - cpuBefore;
+    const auto match = QRegularExpression("rss-kb=(\\d+)").match(QString::fromLatin1(output));
+    start.ok = match.hasMatch();
+    start.residentMb = match.captured(1).toDouble() / 1024.0;
+    return start;
 }
-BENCHMARK(StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-BENCHMARK_MAIN();
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+void CourseAgainstBareQt(benchmark::State& state) {
+    const QStringList course{"--content", gCourse, "--no-sound"};
+    const QStringList bare{gCourse + "/images/first/start.bmp"};
+    std::vector<double> courseMs, bareMs, courseCpu, bareCpu, courseMb, bareMb;
+    for (auto _ : state) {
+        const Start a = startOnce(TAVOLIN_BINARY, course);
+        const Start b = startOnce(TAVOLIN_BARE_QT, bare);
+        if (!a.ok || !b.ok) {
+            state.SkipWithError(!a.ok ? "the course did not report its first frame"
+                                      : "the bare Qt program did not report its first frame");
+            return;
+        }
+        courseMs.push_back(a.ms);
+        bareMs.push_back(b.ms);
+        courseCpu.push_back(a.cpuMs);
+        bareCpu.push_back(b.cpuMs);
+        courseMb.push_back(a.residentMb);
+        bareMb.push_back(b.residentMb);
+        state.SetIterationTime((a.ms + b.ms) / 1e3);
+    }
+    state.counters["course_ms"] = median(courseMs);
+    state.counters["bare_ms"] = median(bareMs);
+    state.counters["time_ratio"] = median(courseMs) / median(bareMs);
+    state.counters["course_cpu_ms"] = median(courseCpu);
+    state.counters["bare_cpu_ms"] = median(bareCpu);
+    state.counters["cpu_ratio"] = median(courseCpu) / median(bareCpu);
+    state.counters["course_rss_mb"] = median(courseMb);
+    state.counters["bare_rss_mb"] = median(bareMb);
+    state.counters["rss_ratio"] = median(courseMb) / median(bareMb);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argv[1][0] == '-') {
+        std::fputs("usage: startup_bench COURSE_FOLDER [benchmark options]\n", stderr);
+        return 2;
+    }
+    gCourse = QString::fromLocal8Bit(argv[1]);
+    argv[1] = argv[0];
+    ++argv;
+    --argc;
+    benchmark::RegisterBenchmark("CourseAgainstBareQt", CourseAgainstBareQt)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,7 @@
 #include "classroom/classroomlink.h"
 
 #include <QNetworkDatagram>
+#include <QNetworkProxy>
 #include <QTimer>
 
 namespace tavolin::classroom {
@@ -17,6 +18,9 @@ ClassroomLink::ClassroomLink(const ClassroomSettings& settings, QObject* parent)
       settings_(settings),
       records_(settings.readTimeoutMs),
       reports_(settings.sendTimeoutMs) {
+    // The classroom is the local network: no proxy lookup.
+    udp_.setProxy(QNetworkProxy::NoProxy);
+    broadcaster_.setProxy(QNetworkProxy::NoProxy);
     connect(&udp_, &QUdpSocket::readyRead, this, &ClassroomLink::readDatagrams);
     connect(&records_, &RecordServer::recordReceived, this, &ClassroomLink::handleRecord);
 }

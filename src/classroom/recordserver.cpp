@@ -1,6 +1,7 @@
 #include "classroom/recordserver.h"
 
 #include <QDeadlineTimer>
+#include <QNetworkProxy>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -9,6 +10,9 @@ namespace tavolin::classroom {
 
 RecordServer::RecordServer(int readTimeoutMs, QObject* parent)
     : QObject(parent), readTimeoutMs_(readTimeoutMs) {
+    // The classroom is the local network: asking for the system's proxy
+    // would only block the program while the lookup runs.
+    server_.setProxy(QNetworkProxy::NoProxy);
     connect(&server_, &QTcpServer::newConnection, this, &RecordServer::acceptPending);
 }
 
@@ -103,6 +107,7 @@ bool sendRecord(const QHostAddress& host, quint16 port, const QByteArray& record
     if (host.isNull()) return false;
     QDeadlineTimer deadline(timeoutMs);
     QTcpSocket socket;
+    socket.setProxy(QNetworkProxy::NoProxy);
     socket.connectToHost(host, port);
     bool sent = socket.waitForConnected(static_cast<int>(deadline.remainingTime()));
     if (sent) {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QNetworkProxy>
 #include <QDebug>
 #include <QTcpSocket>
 
@@ -54,6 +55,7 @@ void ReportQueue::startNext() {
     const QHostAddress host = items_.head().host;
     const quint16 port = items_.head().port;
     socket_ = new QTcpSocket(this);
+    socket_->setProxy(QNetworkProxy::NoProxy);
     connect(socket_, &QTcpSocket::connected, this,
             [this] { socket_->write(items_.head().record); });
     connect(socket_, &QTcpSocket::bytesWritten, this, [this] {

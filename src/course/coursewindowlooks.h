@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QFrame>
+#include <QPalette>
 #include <QString>
 #include <QWidget>
 
@@ -18,13 +20,20 @@ inline QString picture(const QString& name) {
     return kPictures + name;
 }
 
+// By palette rather than style sheet: the course window sets these on every
+// rebuild, and a style sheet per widget fills Qt's pixmap cache with the
+// pictures the style draws for it.
 inline void setBackgroundColour(QWidget* widget, const QColor& colour, bool border) {
-    widget->setStyleSheet(QStringLiteral("%1{background:%2;%3}")
-                              .arg(QString::fromLatin1(widget->metaObject()->className())
-                                       .section(QStringLiteral("::"), -1),
-                                   colour.name(),
-                                   border ? QStringLiteral("border:1px solid #808080;")
-                                          : QStringLiteral("border:none;")));
+    if (!widget->styleSheet().isEmpty()) widget->setStyleSheet(QString());
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));  // the frame line
+    widget->setPalette(palette);
+    if (auto* frame = qobject_cast<QFrame*>(widget)) {
+        frame->setFrameStyle(border ? int(QFrame::Box) | int(QFrame::Plain) : int(QFrame::NoFrame));
+        frame->setLineWidth(1);
+    }
 }
 
 }  // namespace tavolin::coursewindow

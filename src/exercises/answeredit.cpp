@@ -41,7 +41,7 @@ bool typesText(const QKeyEvent* event) {
 AnswerEdit::AnswerEdit(QWidget* parent) : QTextEdit(parent) {
     hide();
     setFrameStyle(QFrame::NoFrame);
-    setStyleSheet(panelStyleSheet());
+    paintPanel(this);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFont(exerciseFont());

@@ -1,6 +1,7 @@
 #include "exercises/instructionpanel.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QPalette>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -37,7 +38,7 @@ void prepare(QTextEdit* panel, const PanelLayout& layout) {
     panel->hide();
     panel->clear();
     panel->setGeometry(kPanelLeft, layout.top, kPanelWidth, panel->height());
-    panel->setStyleSheet(panelStyleSheet());
+    paintPanel(panel);
     panel->setReadOnly(true);
     panel->setFrameStyle(QFrame::NoFrame);
     panel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -60,6 +61,14 @@ QColor panelColour() {
 
 QColor markColour() {
     return QColor(0, 0, 240);
+}
+
+void paintPanel(QWidget* panel) {
+    if (!panel->styleSheet().isEmpty()) panel->setStyleSheet(QString());
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Base, panelColour());
+    palette.setColor(QPalette::Window, panelColour());
+    panel->setPalette(palette);
 }
 
 QString panelStyleSheet() {

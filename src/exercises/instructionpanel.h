@@ -7,6 +7,7 @@
 #include "exercises/instruction.h"
 
 class QTextEdit;
+class QWidget;
 
 namespace tavolin {
 
@@ -19,6 +20,10 @@ QFont exerciseFont();
 QColor panelColour();  // 228, 228, 228
 QColor markColour();   // 0, 0, 240
 QString panelStyleSheet();
+// Gives a text panel the panel colour by its palette (and drops any style
+// sheet): panels are rebuilt for every exercise, and a palette costs the
+// style no cached pictures.
+void paintPanel(QWidget* panel);
 
 // A record text with the line breaks an editor holds: one "\n" for every
 // CR LF, CR or LF, so that offsets into it are positions in the editor.

@@ -1,6 +1,11 @@
 #include "platform/pictures.h"
 
+#include <QCache>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QImageReader>
+
+#include <algorithm>
 
 #include "platform/contentpaths.h"
 
@@ -17,6 +22,27 @@ QPixmap failed(const QString& coursePath) {
     return {};
 }
 
+// Decoded pictures by file, so that a screen shown again (and the intro's
+// backgrounds) is not decoded again. The key carries the file's time and size:
+// a picture the program rewrites is read afresh. Costs are kilobytes.
+constexpr int kCacheKilobytes = 48 * 1024;
+
+QCache<QString, QPixmap>& decoded() {
+    static QCache<QString, QPixmap> cache(kCacheKilobytes);
+    return cache;
+}
+
+QString cacheKey(const QString& file) {
+    const QFileInfo info(file);
+    return info.absoluteFilePath() + QLatin1Char('\n') +
+           QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('\n') +
+           QString::number(info.size());
+}
+
+int costOf(const QPixmap& pixmap) {
+    return std::max(1, int(qint64(pixmap.width()) * pixmap.height() * pixmap.depth() / 8 / 1024));
+}
+
 }  // namespace
 
 QStringList picturesNotLoaded() {
@@ -29,6 +55,8 @@ void forgetPicturesNotLoaded() {
 QPixmap loadPicture(const QString& coursePath, QString* error) {
     auto file = ContentPaths::current().resolve(coursePath, error);
     if (!file) return failed(coursePath);
+    const QString key = cacheKey(*file);
+    if (const QPixmap* known = decoded().object(key)) return *known;
     QImageReader reader(*file);
     reader.setDecideFormatFromContent(true);
     QImage image = reader.read();
@@ -39,7 +67,9 @@ QPixmap loadPicture(const QString& coursePath, QString* error) {
         }
         return failed(coursePath);
     }
-    return QPixmap::fromImage(std::move(image));
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    decoded().insert(key, new QPixmap(pixmap), costOf(pixmap));
+    return pixmap;
 }
 
 }  // namespace tavolin

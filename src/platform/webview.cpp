@@ -43,6 +43,9 @@ class PageBrowser : public QTextBrowser {
 
 namespace {
 
+// Visits kept for back() and forward().
+constexpr size_t kHistoryLimit = 100;
+
 const QString kMissingTitle = QStringLiteral("Хуудаһан олдоогүй");
 const QString kMissingDetail = QStringLiteral("Страница не найдена.");
 const QString kRefusedTitle = QStringLiteral("Адрес не открывается");
@@ -202,6 +205,13 @@ void WebView::go(const Visit& visit) {
     history_.resize(static_cast<size_t>(index_ + 1));
     history_.push_back(visit);
     ++index_;
+    // A long run keeps only the latest visits, so the history cannot grow
+    // without bound.
+    if (history_.size() > kHistoryLimit) {
+        history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(
+                                                                history_.size() - kHistoryLimit));
+        index_ = static_cast<int>(history_.size()) - 1;
+    }
     showCurrent(false);
 }
 

@@ -27,7 +27,8 @@ class PageBrowser;
 // ends with navigationComplete once the page is on screen. A page that cannot
 // be found, and any address outside the program folder's files (http, mailto,
 // ...), shows a short message page instead; the course works offline and
-// never fetches anything from the network.
+// never fetches anything from the network. The history keeps the latest 100
+// visits.
 class WebView : public QWidget {
     Q_OBJECT
   public:

@@ -60,7 +60,6 @@ void MainWindow::FormCreate() {
     createTree();
     createWebBrowser();
     CourseKeyboard::install();
-    startClassroomLink();
     qApp->installEventFilter(this);
     switchScreen(new IntroScreen(this));
     LangTimer = new QTimer(this);
@@ -206,6 +205,14 @@ bool MainWindow::isOwnWidget(QObject* object) const {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched == Image1 && !classroomScheduled_) {
+        // The link opens its sockets once the first screen is up, so that
+        // the pupil sees the course without waiting for the network.
+        classroomScheduled_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (!destroyed_) startClassroomLink();
+        });
+    }
     if (event->type() == QEvent::KeyPress && keyDownHandler_ && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         // Each key once: at the widget that has the focus (or a window without one).

@@ -77,6 +77,7 @@ class MainWindow : public Stage {
 
     std::unique_ptr<classroom::ClassroomLink> classroom_;
     classroom::TeacherMessageWindow* teacherMessages_ = nullptr;
+    bool classroomScheduled_ = false;
     std::function<bool(QKeyEvent*)> keyDownHandler_;
     bool quitting_ = false;
     bool destroyed_ = false;

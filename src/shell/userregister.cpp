@@ -17,6 +17,15 @@ const QString kLogin = QStringLiteral("login");
 const QString kPassword = QStringLiteral("password");
 const QLatin1String kHashPrefix("$argon2id$");
 
+// Argon2id at the recommended minimum for interactive logins: 19 MiB of
+// memory, 2 passes (libsodium's Argon2id uses one lane). Guessing stays
+// expensive on any hardware, while a sign-in takes a few tens of milliseconds
+// and a school machine does not swap for it. Hashes made with other limits
+// still verify (the limits are in the hash string) and are rehashed at the
+// pupil's next sign-in.
+constexpr unsigned long long kOpsLimit = 2;
+constexpr size_t kMemLimit = size_t{19} * 1024 * 1024;
+
 bool sodiumReady() {
     static const bool ready = sodium_init() >= 0;
     return ready;
@@ -110,7 +119,10 @@ UserRegister::SignIn UserRegister::signIn(const QString& login, const QString& p
             leaveNoRecord();
             return SignIn::StoreError;
         }
-        if (!isHashed(stored)) upgradePassword(candidate, password, warning);
+        if (!isHashed(stored))
+            upgradePassword(candidate, password, warning);
+        else if (needsRehash(stored))
+            upgradePassword(candidate, password, nullptr);  // the old hash still protects it
         signedInLogin_ = data_.asString(kLogin);
         return SignIn::Ok;
     }
@@ -221,8 +233,7 @@ QString UserRegister::hashPassword(const QString& password) {
     const SecretBytes typed(password);
     char hash[crypto_pwhash_STRBYTES] = {};
     if (crypto_pwhash_str(hash, typed.data(), static_cast<unsigned long long>(typed.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+                          kOpsLimit, kMemLimit) != 0) {
         return {};
     }
     return QString::fromLatin1(hash);
@@ -230,6 +241,14 @@ QString UserRegister::hashPassword(const QString& password) {
 
 bool UserRegister::isHashed(const QString& stored) {
     return stored.startsWith(kHashPrefix);
+}
+
+bool UserRegister::needsRehash(const QString& stored) {
+    if (!sodiumReady() || !isHashed(stored)) return false;
+    const QByteArray text = stored.toLatin1();
+    // Anything but a well-formed hash of the current limits (1) or an
+    // unreadable one (-1) is rehashed; an unreadable one never verifies anyway.
+    return crypto_pwhash_str_needs_rehash(text.constData(), kOpsLimit, kMemLimit) == 1;
 }
 
 bool UserRegister::verifyPassword(const QString& stored, const QString& typed) {

@@ -24,10 +24,13 @@ class TableDataset;
 // Passwords are compared exactly. Both are matched literally: quotes and
 // wildcard characters are ordinary characters.
 //
-// Passwords are stored as Argon2id hashes (libsodium crypto_pwhash_str). A
-// stored value that is not such a hash is a plain password left by an older
-// register; it is compared exactly and replaced by its hash on the first
-// successful sign-in, when the register can be written.
+// Passwords are stored as Argon2id hashes (libsodium crypto_pwhash_str, 19 MiB,
+// 2 passes, 1 lane; the limits are part of the stored string). A hash made
+// with other limits still verifies and is replaced by one of the current
+// limits on the pupil's next successful sign-in. A stored value that is not
+// such a hash is a plain password left by an older register; it is compared
+// exactly and replaced by its hash on the first successful sign-in, when the
+// register can be written.
 class UserRegister {
   public:
     enum class SignIn { Ok, WrongLoginOrPassword, NotOpen, StoreError };
@@ -67,6 +70,8 @@ class UserRegister {
     // else a plain password compared exactly in constant time.
     static bool verifyPassword(const QString& stored, const QString& typed);
     static bool isHashed(const QString& stored);
+    // Whether `stored` is an Argon2id hash made with limits other than the current ones.
+    static bool needsRehash(const QString& stored);
 
     // Creates the table usr1 with every field in `file` (made when missing).
     static bool createRegister(const QString& file, QString* error = nullptr);

@@ -242,6 +242,21 @@ TEST_F(WebViewTest, BackAndForwardOverThreePages) {
     EXPECT_EQ(view.pageText().trimmed(), "page b");
 }
 
+TEST_F(WebViewTest, TheHistoryKeepsTheLatestHundredVisits) {
+    for (int i = 0; i < 150; ++i)
+        folder.write(QStringLiteral("data/%1.htm").arg(i),
+                     html("<p>page " + QByteArray::number(i) + "</p>"));
+    for (int i = 0; i < 150; ++i)
+        view.navigate(QStringLiteral("./data/%1.htm").arg(i));
+    int steps = 0;
+    while (view.back())
+        ++steps;
+    EXPECT_EQ(steps, 99);
+    EXPECT_EQ(view.pageText().trimmed(), "page 50");
+    EXPECT_TRUE(view.forward());
+    EXPECT_EQ(view.pageText().trimmed(), "page 51");
+}
+
 TEST_F(WebViewTest, RefreshReadsThePageAgainAndStaysOnIt) {
     folder.write("data/a.htm", html("<p>first</p>"));
     const QString page = folder.write("data/b.htm", longPage("<p>old word</p>"));

@@ -1,6 +1,7 @@
 #include "shell/userregister.h"
 
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include <QFile>
 #include <optional>
@@ -289,6 +290,48 @@ TEST_F(UserRegisterTest, APlainPasswordSignsInAndIsReplacedByItsHash) {
 
     expectSignedIn("оюуна", "тайна%", "Оюуна");
     EXPECT_EQ(users.signIn("Оюуна", "тайна"), SignIn::WrongLoginOrPassword);
+}
+
+// A hash as an earlier register made it: libsodium's "interactive" limits.
+QString oldLimitsHash(const QString& password) {
+    if (sodium_init() < 0) return {};
+    const QByteArray typed = password.toUtf8();
+    char hash[crypto_pwhash_STRBYTES] = {};
+    if (crypto_pwhash_str(hash, typed.constData(), static_cast<unsigned long long>(typed.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        return {};
+    return QString::fromLatin1(hash);
+}
+
+TEST_F(UserRegisterTest, NewHashesUseNineteenMebibytesAndTwoPasses) {
+    const QString hash = UserRegister::hashPassword("Нюуса");
+    EXPECT_TRUE(hash.startsWith("$argon2id$v=19$m=19456,t=2,p=1$")) << str(hash);
+    EXPECT_FALSE(UserRegister::needsRehash(hash));
+    EXPECT_FALSE(UserRegister::needsRehash("тайна")) << "a plain password is not a hash";
+}
+
+TEST_F(UserRegisterTest, AHashOfOtherLimitsSignsInAndIsRehashed) {
+    const QString old = oldLimitsHash("Һара-Үдэр");
+    ASSERT_TRUE(old.startsWith("$argon2id$v=19$m=65536,t=2,p=1$")) << str(old);
+    ASSERT_TRUE(UserRegister::needsRehash(old));
+    addPlain("Сэсэг", old);
+    openRegister();
+
+    EXPECT_EQ(users.signIn("Сэсэг", "Һара-үдэр"), SignIn::WrongLoginOrPassword);
+    EXPECT_EQ(stored("Сэсэг"), QStringList{old}) << "a refused sign-in changes nothing";
+
+    expectSignedIn("сэсэг", "Һара-Үдэр", "Сэсэг");
+    const QString renewed = stored("Сэсэг").value(0);
+    EXPECT_TRUE(renewed.startsWith("$argon2id$v=19$m=19456,t=2,p=1$")) << str(renewed);
+    EXPECT_TRUE(UserRegister::verifyPassword(renewed, "Һара-Үдэр"));
+    EXPECT_EQ(str(usrtable.asString("password")), str(renewed)) << "still on the record";
+    ASSERT_TRUE(usrtable.refresh());
+    EXPECT_EQ(usrtable.recordCount(), 1) << "the filter still finds the rehashed record";
+    EXPECT_EQ(storedCount(), 1);
+
+    expectSignedIn("Сэсэг", "Һара-Үдэр", "Сэсэг");
+    EXPECT_EQ(stored("Сэсэг"), QStringList{renewed}) << "a current hash is left as it is";
 }
 
 TEST_F(UserRegisterTest, AWrongPasswordLeavesAPlainPasswordAlone) {

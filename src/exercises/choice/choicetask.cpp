@@ -67,7 +67,7 @@ void ChoiceTask::createSummary() {
     summary_->resize(kWidth, kSummaryCap);
     summary_->setReadOnly(true);
     summary_->setFrameStyle(QFrame::NoFrame);
-    summary_->setStyleSheet(panelStyleSheet());
+    paintPanel(summary_);
     summary_->setFont(exerciseFont());
     summary_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     summary_->setTextInteractionFlags(Qt::NoTextInteraction);

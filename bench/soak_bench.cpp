@@ -1,0 +1,167 @@
+// Resident memory of the real program over many tours of chooser -> course
+// -> topic -> exercise -> home (QT_QPA_PLATFORM=offscreen, --script). A pupil
+// is registered and signed in first, in a program folder of the run's own
+// (the course's files hard-linked, the user register copied).
+//
+// Usage: soak_bench COURSE_FOLDER [CYCLES (600)] [benchmark options]
+// Reports the resident memory after cycle 100 and after the last cycle and
+// the growth per cycle between them, and the peak resident memory of the run
+// (sign-in included).
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace {
+
+QString gCourse;
+int gCycles = 600;
+constexpr int kFirstMark = 100;
+
+// Where the script clicks (canvas coordinates).
+const char* kSignIn =
+    "click 600 450\nwait 100\nclick 449 328\nclick 460 260\ntype soak\nclick 460 293\n"
+    "type pw-7\nclick 460 329\ntype pw-7\nclick 341 373\nwait 300\nclick 400 332\nwait 100\n"
+    "click 341 326\nwait 500\n";
+const char* kCycle =
+    "click 668 175\nwait 60\nclick 335 145\nwait 100\n"   // grammar, phonetics: topic tree
+    "dclick 200 99\nwait 60\ndclick 220 116\nwait 100\n"  // first section, first topic
+    "dclick 300 385\nwait 100\n"                          // its first exercise
+    "click 560 576\nwait 60\nclick 350 337\nwait 100\n";  // home, yes: the chooser
+
+bool mirror(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).path());
+        // Hard links (the program refuses links that lead out of its
+        // folder), else copies.
+        if (::link(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()) !=
+                0 &&
+            !QFile::copy(file, target))
+            return false;
+    }
+    const QString usr = to + QStringLiteral("/data/usr");
+    QFile::remove(usr);
+    return QFile::copy(from + QStringLiteral("/data/usr"), usr) &&
+           QFile(usr).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A memory figure of /proc/PID/status in kB: VmRSS now, VmHWM the peak.
+long statusKilobytes(qint64 pid, const QByteArray& field = "VmRSS:") {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// Waits until `file` exists (the script's mark), then reads the program's memory.
+long residentAtMark(QProcess& process, const QString& file, long* peak = nullptr) {
+    while (!QFile::exists(file)) {
+        if (process.state() != QProcess::Running) return -1;
+        QThread::msleep(50);
+    }
+    if (peak) *peak = statusKilobytes(process.processId(), "VmHWM:");
+    return statusKilobytes(process.processId());
+}
+
+void TourMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/course");
+        if (!mirror(QDir(gCourse).absolutePath(), folder)) {
+            state.SkipWithError("the course folder could not be mirrored");
+            return;
+        }
+        const QString mark100 = dir.path() + QStringLiteral("/mark100.json");
+        const QString markLast = dir.path() + QStringLiteral("/marklast.json");
+        QString script = QString::fromLatin1(kSignIn);
+        for (int cycle = 1; cycle <= gCycles; ++cycle) {
+            script += QString::fromLatin1(kCycle);
+            if (cycle == kFirstMark) script += QStringLiteral("dump %1\nwait 1500\n").arg(mark100);
+        }
+        script += QStringLiteral("dump %1\nwait 1500\nquit\n").arg(markLast);
+        QFile scriptFile(dir.path() + QStringLiteral("/soak.script"));
+        if (!scriptFile.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("the script could not be written");
+            return;
+        }
+        scriptFile.write(script.toUtf8());
+        scriptFile.close();
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("SDL_AUDIODRIVER", "dummy");
+        env.insert("TAVOLIN_CLASSROOM_BROADCAST", "127.255.255.255");
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer clock;
+        clock.start();
+        process.start(TAVOLIN_BINARY, {"--window", "--no-sound", "--content", folder, "--script",
+                                       scriptFile.fileName()});
+        if (!process.waitForStarted(10000)) {
+            state.SkipWithError("the program did not start");
+            return;
+        }
+        const long at100 = gCycles >= kFirstMark ? residentAtMark(process, mark100) : 0;
+        long peak = 0;
+        const long atLast = residentAtMark(process, markLast, &peak);
+        process.waitForFinished(30000);
+        if (at100 < 0 || atLast < 0) {
+            state.SkipWithError("the program ended before the tour was done");
+            return;
+        }
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        state.counters["cycles"] = gCycles;
+        state.counters["rss_kb_at_100"] = double(at100);
+        state.counters["rss_kb_at_last"] = double(atLast);
+        state.counters["peak_rss_kb"] = double(peak);
+        if (gCycles > kFirstMark) {
+            state.counters["growth_b_per_cycle"] =
+                (double(atLast) - double(at100)) * 1024.0 / (gCycles - kFirstMark);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argv[1][0] == '-') {
+        std::fputs("usage: soak_bench COURSE_FOLDER [CYCLES] [benchmark options]\n", stderr);
+        return 2;
+    }
+    gCourse = QString::fromLocal8Bit(argv[1]);
+    int used = 1;
+    if (argc > 2 && argv[2][0] != '-') {
+        gCycles = std::max(1, QByteArray(argv[2]).toInt());
+        used = 2;
+    }
+    argv[used] = argv[0];
+    argv += used;
+    argc -= used;
+    benchmark::RegisterBenchmark("TourMemory", TourMemory)
+        ->UseManualTime()
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
