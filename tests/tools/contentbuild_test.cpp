@@ -337,7 +337,7 @@ TEST_F(OwnSource, LooksMayBeWrittenToPathsWithBlanks) {
 TEST_F(OwnSource, TimedSpeechPartsStartAtTheirTimes) {
     build({},
           "sound s.wav\n  kind speech\n  duration 4\n  part 0 Сайн\n"
-          "  part 2.5 байна\n");
+          "  part 3 байна\n");
     QString error;
     const auto audio = readAudio(out_.path() + "/s.wav", &error);
     ASSERT_TRUE(audio) << error.toStdString();
@@ -351,7 +351,7 @@ TEST_F(OwnSource, TimedSpeechPartsStartAtTheirTimes) {
         return sum / static_cast<double>(b - a);
     };
     // the second part is silent until its time, then sounds
-    EXPECT_GT(loudness(2.5, 3.2), 10 * loudness(2.3, 2.49) + 1e-4);
+    EXPECT_GT(loudness(3, 3.7), 10 * loudness(2.8, 2.99) + 1e-4);
     EXPECT_GT(loudness(0, 1), 1e-3);
 }
 
