@@ -1,13 +1,16 @@
 #include "platform/pictures.h"
 
+#include <QBuffer>
 #include <QCache>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
 
 #include "platform/contentpaths.h"
+#include "platform/plainbmp.h"
 
 namespace tavolin {
 namespace {
@@ -43,6 +46,23 @@ int costOf(const QPixmap& pixmap) {
     return std::max(1, int(qint64(pixmap.width()) * pixmap.height() * pixmap.depth() / 8 / 1024));
 }
 
+QImage decode(const QString& file, QString* why) {
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly)) {
+        *why = source.errorString();
+        return {};
+    }
+    const QByteArray bytes = source.readAll();
+    if (QImage plain = readPlainBmp(bytes); !plain.isNull()) return plain;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    QImage image = reader.read();
+    if (image.isNull()) *why = reader.errorString();
+    return image;
+}
+
 }  // namespace
 
 QStringList picturesNotLoaded() {
@@ -57,14 +77,11 @@ QPixmap loadPicture(const QString& coursePath, QString* error) {
     if (!file) return failed(coursePath);
     const QString key = cacheKey(*file);
     if (const QPixmap* known = decoded().object(key)) return *known;
-    QImageReader reader(*file);
-    reader.setDecideFormatFromContent(true);
-    QImage image = reader.read();
+    QString why;
+    QImage image = decode(*file, &why);
     if (image.isNull()) {
-        if (error) {
-            *error = QStringLiteral("The picture %1 cannot be read: %2")
-                         .arg(coursePath, reader.errorString());
-        }
+        if (error)
+            *error = QStringLiteral("The picture %1 cannot be read: %2").arg(coursePath, why);
         return failed(coursePath);
     }
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
