@@ -1,6 +1,6 @@
 #include "app/firstframeprobe.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QTimer>
@@ -23,11 +23,16 @@ long residentKilobytes() {
 
 void FirstFrameProbe::attachIfRequested(QWidget* watched) {
     if (!qEnvironmentVariableIsSet("TAVOLIN_FIRST_FRAME_PROBE")) return;
-    watched->installEventFilter(new FirstFrameProbe(watched));
+    // Watching at the application, installed last, it sees the paint before
+    // the main window does, so the report comes before the work the main
+    // window leaves for just after the first frame.
+    auto* probe = new FirstFrameProbe(watched);
+    probe->watched_ = watched;
+    qApp->installEventFilter(probe);
 }
 
 bool FirstFrameProbe::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Paint && !reported_) {
+    if (event->type() == QEvent::Paint && watched == watched_ && !reported_) {
         reported_ = true;
         // Report once the paint has been carried out.
         QTimer::singleShot(0, this, [] {

@@ -18,6 +18,7 @@ class FirstFrameProbe : public QObject {
 
   private:
     using QObject::QObject;
+    QObject* watched_ = nullptr;
     bool reported_ = false;
 };
 

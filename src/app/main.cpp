@@ -84,15 +84,18 @@ int main(int argc, char** argv) {
     family::registerFamilySection();
     greetings::registerVocabularyGames();
     MainWindow form;
-    form.FormCreate();
-    SoundPlayerWindow player(form.canvas());
-    setSoundPlayerWindow(&player);
-    ResultDialog resultDlg(form.canvas());
-    DictionaryWindow dictionary(form.canvas());
-    form.setKeyDownHandler(
-        [&player](QKeyEvent* event) { return player.SoundPlayer->handleKey(event); });
-    MessageWindow messages(form.canvas());
-    setMessageWindow(&messages);
+    form.FormCreate(MainWindow::SharedControls::AfterFirstFrame);
+    // The windows hidden at start are built when first used; they belong to
+    // the canvas and go with it.
+    QWidget* canvas = form.canvas();
+    setSoundPlayerWindowFactory([canvas] { return new SoundPlayerWindow(canvas); });
+    setResultDialogFactory([canvas] { return new ResultDialog(canvas); });
+    setDictionaryWindowFactory([canvas] { return new DictionaryWindow(canvas); });
+    setMessageWindowFactory([canvas] { return new MessageWindow(canvas); });
+    form.setKeyDownHandler([](QKeyEvent* event) {
+        SoundPlayerWindow* player = builtSoundPlayerWindow();
+        return player && player->SoundPlayer->handleKey(event);
+    });
     FirstFrameProbe::attachIfRequested(form.Image1);
     form.showOnScreen(options->windowed);
     form.activateWindow();

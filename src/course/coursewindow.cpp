@@ -83,7 +83,7 @@ CourseWindow::~CourseWindow() {
     form_->spSkinScrollBar1->hide();
     form_->spSkinScrollBar2->hide();
     form_->RichEdit1->hide();
-    if (SoundPlayerWindow* player = soundPlayerWindow()) player->hide();
+    if (SoundPlayerWindow* player = builtSoundPlayerWindow()) player->hide();
     for (auto& task : Tasks)
         task.reset();
     if (globals().courseWindow == this) globals().courseWindow = nullptr;

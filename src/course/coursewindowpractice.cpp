@@ -199,7 +199,7 @@ void CourseWindow::closePage() {
                        static_cast<QWidget*>(DictionaryTab)})
         w->hide();
     hidePracticeTabs();
-    if (SoundPlayerWindow* player = soundPlayerWindow()) player->hide();
+    if (SoundPlayerWindow* player = builtSoundPlayerWindow()) player->hide();
     form_->RichEdit1->hide();
     MenuButton->show();
     reloadPictures();

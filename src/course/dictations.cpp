@@ -169,7 +169,7 @@ Dictations::Dictations(MainWindow* form, int subPart) : form_(form), subPart_(su
 Dictations::~Dictations() {
     input_->unbind();
     delete Header.data();
-    if (SoundPlayerWindow* player = soundPlayerWindow(); player && player->isVisible())
+    if (SoundPlayerWindow* player = builtSoundPlayerWindow(); player && player->isVisible())
         closePlayer();
     if (QTextEdit* edit = form_->RichEdit1) {
         edit->clear();

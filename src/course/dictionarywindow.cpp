@@ -12,6 +12,7 @@
 #include "course/windowdrag.h"
 #include "platform/contentpaths.h"
 #include "platform/fonts.h"
+#include "platform/lazyinstance.h"
 #include "platform/picturebutton.h"
 #include "platform/webview.h"
 
@@ -26,7 +27,10 @@ const QString kEntryFile = QStringLiteral("./data/gramtoli/DetW.htm");
 
 const QColor kEntryBackground(0xFF, 0xFF, 0xE1);  // BGCOLOR of the entry page
 
-QPointer<DictionaryWindow> gDictionaryWindow;
+LazyInstance<DictionaryWindow>& theDictionaryWindow() {
+    static LazyInstance<DictionaryWindow> instance;
+    return instance;
+}
 
 // The window's own pictures: a parchment card with a title strip, a place
 // for the term and a frame around the entry page.
@@ -128,11 +132,11 @@ DictionaryWindow::DictionaryWindow(QWidget* canvas)
     connect(WebBrowser1, &WebView::navigationComplete, this,
             [this] { keepEntryBackground(WebBrowser1); });
     new WindowDragger(this);
-    gDictionaryWindow = this;
+    theDictionaryWindow().set(this);
 }
 
 DictionaryWindow::~DictionaryWindow() {
-    if (gDictionaryWindow == this) gDictionaryWindow = nullptr;
+    theDictionaryWindow().forget(this);
 }
 
 bool DictionaryWindow::LookUp(const QUrl& link) {
@@ -182,7 +186,10 @@ void DictionaryWindow::failed(const QString& message) {
 }
 
 DictionaryWindow* dictionaryWindow() {
-    return gDictionaryWindow;
+    return theDictionaryWindow().get();
+}
+void setDictionaryWindowFactory(std::function<DictionaryWindow*()> factory) {
+    theDictionaryWindow().setFactory(std::move(factory));
 }
 
 bool ShowDictionaryEntry(const QUrl& link) {

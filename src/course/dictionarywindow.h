@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QUrl>
+#include <functional>
 
 class QLineEdit;
 
@@ -39,8 +40,10 @@ class DictionaryWindow : public QDialog {
     QWidget* canvas_;
 };
 
-// The dictionary window of the run (the newest one created); null when none.
+// The dictionary window of the run (the newest one created, or one built now
+// from the factory the program gives at start); null when none.
 DictionaryWindow* dictionaryWindow();
+void setDictionaryWindowFactory(std::function<DictionaryWindow*()> factory);
 
 // For the course window's before-navigation hook, outside the tables page:
 // true when the navigation goes to the grammar dictionary and must be

@@ -11,6 +11,7 @@
 #include "course/windowdrag.h"
 #include "exercises/verdict.h"
 #include "platform/fonts.h"
+#include "platform/lazyinstance.h"
 #include "platform/picturebutton.h"
 #include "platform/stage.h"
 
@@ -22,7 +23,10 @@ constexpr int kHeight = 300;
 constexpr int kVerdictTop = 40;
 const QColor kGrey(212, 212, 212);
 
-QPointer<ResultDialog> gResultDialog;
+LazyInstance<ResultDialog>& theResultDialog() {
+    static LazyInstance<ResultDialog> instance;
+    return instance;
+}
 
 QString buttonLook(int look) {
     return QStringLiteral("./images/viewres/btn%1.bmp").arg(look);
@@ -92,11 +96,11 @@ ResultDialog::ResultDialog(QWidget* canvas)
     createButton();
     setPanesEnabled(false);
     new WindowDragger(this);
-    gResultDialog = this;
+    theResultDialog().set(this);
 }
 
 ResultDialog::~ResultDialog() {
-    if (gResultDialog == this) gResultDialog = nullptr;
+    theResultDialog().forget(this);
 }
 
 QTextEdit* ResultDialog::createPane(const char* name, int left) {
@@ -193,7 +197,10 @@ void ResultDialog::hideEvent(QHideEvent* event) {
 }
 
 ResultDialog* resultDialog() {
-    return gResultDialog;
+    return theResultDialog().get();
+}
+void setResultDialogFactory(std::function<ResultDialog*()> factory) {
+    theResultDialog().setFactory(std::move(factory));
 }
 
 }  // namespace tavolin

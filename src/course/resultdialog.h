@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QTextEdit;
@@ -62,7 +63,9 @@ class ResultDialog : public QDialog {
     QWidget* canvas_;
 };
 
-// The result dialog of the run (the newest one created); null when none.
+// The result dialog of the run (the newest one created, or one built now from
+// the factory the program gives at start); null when none.
 ResultDialog* resultDialog();
+void setResultDialogFactory(std::function<ResultDialog*()> factory);
 
 }  // namespace tavolin

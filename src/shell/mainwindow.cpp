@@ -55,10 +55,9 @@ MainWindow::~MainWindow() {
     FormDestroy();
 }
 
-void MainWindow::FormCreate() {
-    createSharedControls();
-    createTree();
-    createWebBrowser();
+void MainWindow::FormCreate(SharedControls when) {
+    createBackground();
+    if (when == SharedControls::Now) completeSharedControls();
     CourseKeyboard::install();
     qApp->installEventFilter(this);
     switchScreen(new IntroScreen(this));
@@ -67,7 +66,15 @@ void MainWindow::FormCreate() {
     LangTimer->start(300);
 }
 
-void MainWindow::createSharedControls() {
+void MainWindow::completeSharedControls() {
+    if (RichEdit1) return;
+    // In the order they always stand in, one above the other.
+    createTextPanel();
+    createTree();
+    createWebBrowser();
+}
+
+void MainWindow::createBackground() {
     Image1 = new Picture(canvas());
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, kCanvasWidth, kCanvasHeight);
@@ -82,7 +89,11 @@ void MainWindow::createSharedControls() {
     connect(PopupMenu, &QMenu::aboutToShow, this, [] { PopupMenu1Popup(); });
     connect(Vocab, &QAction::triggered, this, [] { VocabClick(); });
     connect(N1, &QAction::triggered, this, [] { N1Click(); });
+    ADOTable1 = std::make_unique<TableDataset>();
+    usrtable = std::make_unique<TableDataset>();
+}
 
+void MainWindow::createTextPanel() {
     RichEdit1 = new QTextEdit(canvas());
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setFrameStyle(QFrame::NoFrame);
@@ -92,9 +103,6 @@ void MainWindow::createSharedControls() {
     connect(RichEdit1, &QWidget::customContextMenuRequested, this,
             [this](QPoint pos) { PopupMenu->popup(RichEdit1->mapToGlobal(pos)); });
     RichEdit1->hide();
-
-    ADOTable1 = std::make_unique<TableDataset>();
-    usrtable = std::make_unique<TableDataset>();
 }
 
 void MainWindow::createTree() {
@@ -134,15 +142,17 @@ void MainWindow::startClassroomLink() {
     QString problem;
     const ClassroomSettings settings = ClassroomSettings::fromEnvironment(&problem);
     classroom_ = std::make_unique<ClassroomLink>(settings);
-    teacherMessages_ = new TeacherMessageWindow(this);
     ClassroomLink* link = classroom_.get();
     connect(link, &ClassroomLink::teacherConnectedChanged, this,
             [](bool connected) { globals().teacherConnected = connected; });
     connect(link, &ClassroomLink::signedInChanged, this, [](bool in) { globals().signedIn = in; });
     connect(link, &ClassroomLink::teacherAddressChanged, this,
             [](const QString& address) { globals().teacherAddress = address.left(20); });
-    connect(link, &ClassroomLink::teacherMessage, teacherMessages_,
-            &TeacherMessageWindow::showMessage);
+    // The message window is built with the first message a teacher sends.
+    connect(link, &ClassroomLink::teacherMessage, this, [this](const QString& text) {
+        if (!teacherMessages_) teacherMessages_ = new TeacherMessageWindow(this);
+        teacherMessages_->showMessage(text);
+    });
     connect(
         link, &ClassroomLink::linkEnded, this,
         [] { ShowMsgWnd(linkLostMessage(), linkLostCaption(), 1); }, Qt::QueuedConnection);
@@ -206,13 +216,18 @@ bool MainWindow::isOwnWidget(QObject* object) const {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint && watched == Image1 && !classroomScheduled_) {
-        // The link opens its sockets once the first screen is up, so that
-        // the pupil sees the course without waiting for the network.
+        // The rest of the shared controls and the link (its sockets) come
+        // once the first screen is up, so that the pupil sees the course
+        // without waiting for them.
         classroomScheduled_ = true;
         QTimer::singleShot(0, this, [this] {
-            if (!destroyed_) startClassroomLink();
+            if (destroyed_) return;
+            completeSharedControls();
+            startClassroomLink();
         });
     }
+    // Whatever a key or a click starts finds every shared control in place.
+    if (!RichEdit1 && !destroyed_ && event->isInputEvent()) completeSharedControls();
     if (event->type() == QEvent::KeyPress && keyDownHandler_ && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         // Each key once: at the widget that has the focus (or a window without one).

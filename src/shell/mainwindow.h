@@ -34,8 +34,17 @@ class MainWindow : public Stage {
     MainWindow();
     ~MainWindow() override;
 
-    // Prepares the shared controls and shows the start screen.
-    void FormCreate();
+    // When the shared controls the start screen does not show are built.
+    enum class SharedControls { Now, AfterFirstFrame };
+
+    // Prepares the shared controls and shows the start screen. With
+    // AfterFirstFrame, only the background and the pop-up menu come before the
+    // start screen's first frame; the text panel, the topic tree and the web
+    // page follow just after it, or with the first key or click if sooner.
+    void FormCreate(SharedControls when = SharedControls::Now);
+
+    // Builds the shared controls that are not built yet.
+    void completeSharedControls();
 
     // The exit pictures of every screen call this on mouse up: asks, then quits.
     void ExitMouseUp();
@@ -66,7 +75,8 @@ class MainWindow : public Stage {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void createSharedControls();
+    void createBackground();
+    void createTextPanel();
     void createTree();
     void createWebBrowser();
     void startClassroomLink();

@@ -6,6 +6,7 @@
 #include <QTextEdit>
 
 #include "platform/fonts.h"
+#include "platform/lazyinstance.h"
 #include "platform/picturebutton.h"
 #include "platform/stage.h"
 
@@ -17,7 +18,10 @@ constexpr int kHeight = 127;
 constexpr int kDragStrip = 15;
 constexpr int kFirstTag = 1, kSecondTag = 2, kYesTag = 3, kNoTag = 4;
 
-QPointer<MessageWindow> gMessageWindow;
+LazyInstance<MessageWindow>& theMessageWindow() {
+    static LazyInstance<MessageWindow> instance;
+    return instance;
+}
 
 QString normalLook(int tag) {
     return QStringLiteral("./images/wnd/btn0_%1.bmp").arg(tag);
@@ -157,14 +161,18 @@ void MessageWindow::showEvent(QShowEvent* event) {
 }
 
 void setMessageWindow(MessageWindow* window) {
-    gMessageWindow = window;
+    theMessageWindow().set(window);
+}
+void setMessageWindowFactory(std::function<MessageWindow*()> factory) {
+    theMessageWindow().setFactory(std::move(factory));
 }
 MessageWindow* messageWindow() {
-    return gMessageWindow;
+    return theMessageWindow().get();
 }
 
 int ShowMsgWnd(const QString& text, const QString& caption, int kind) {
-    return gMessageWindow ? gMessageWindow->showMessage(text, caption, kind) : 2;
+    MessageWindow* window = messageWindow();
+    return window ? window->showMessage(text, caption, kind) : 2;
 }
 
 }  // namespace tavolin

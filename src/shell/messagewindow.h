@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QTextEdit;
@@ -49,8 +50,10 @@ class MessageWindow : public QDialog {
     bool dragging_ = false;
 };
 
-// The one message window of the run, made by the main window at start.
+// The one message window of the run, built from the factory the program gives
+// at start when first needed.
 void setMessageWindow(MessageWindow* window);
+void setMessageWindowFactory(std::function<MessageWindow*()> factory);
 MessageWindow* messageWindow();
 
 // Shows a course message (see MessageWindow::showMessage). Without a message window

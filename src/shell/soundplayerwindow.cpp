@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "platform/lazyinstance.h"
 #include "platform/pictures.h"
 
 namespace tavolin {
@@ -408,15 +409,23 @@ void SoundPlayerWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 namespace {
-QPointer<SoundPlayerWindow> gSoundPlayerWindow;
+LazyInstance<SoundPlayerWindow>& playerWindow() {
+    static LazyInstance<SoundPlayerWindow> instance;
+    return instance;
+}
 }  // namespace
 
 void setSoundPlayerWindow(SoundPlayerWindow* window) {
-    gSoundPlayerWindow = window;
+    playerWindow().set(window);
 }
-
+void setSoundPlayerWindowFactory(std::function<SoundPlayerWindow*()> factory) {
+    playerWindow().setFactory(std::move(factory));
+}
 SoundPlayerWindow* soundPlayerWindow() {
-    return gSoundPlayerWindow;
+    return playerWindow().get();
+}
+SoundPlayerWindow* builtSoundPlayerWindow() {
+    return playerWindow().ifBuilt();
 }
 
 }  // namespace tavolin

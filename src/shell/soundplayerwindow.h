@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSlider>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "platform/sounddevice.h"
@@ -121,9 +122,14 @@ class SoundPlayerWindow : public QWidget {
     bool placed_ = false;
 };
 
-// The player window of the run, made by the program at start; screens that
-// play a sound find it here. Null when there is none (tests of single screens).
+// The player window of the run; screens that play a sound find it here. The
+// program gives a factory at start and the window is built when first asked
+// for. Null when there is none (tests of single screens).
 void setSoundPlayerWindow(SoundPlayerWindow* window);
+void setSoundPlayerWindowFactory(std::function<SoundPlayerWindow*()> factory);
 SoundPlayerWindow* soundPlayerWindow();
+// The player window if it has been built (to hide it, or ask whether it
+// shows), without building it.
+SoundPlayerWindow* builtSoundPlayerWindow();
 
 }  // namespace tavolin

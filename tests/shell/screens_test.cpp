@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "platform/contentpaths.h"
@@ -19,7 +21,7 @@ using namespace tavolin;
 
 namespace {
 
-class ScreensTest : public ::testing::Test {
+class EntryScreens : public ::testing::Test {
   protected:
     void SetUp() override {
         for (int tag = 1; tag <= 4; ++tag) {
@@ -36,7 +38,10 @@ class ScreensTest : public ::testing::Test {
         }
         ContentPaths::setCurrent(folder.path());
         globals().programFolder = folder.path();
-        form.FormCreate();
+        form.FormCreate(sharedControls);
+    }
+
+    void show() {
         form.showOnScreen(true);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
@@ -54,11 +59,47 @@ class ScreensTest : public ::testing::Test {
 
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, 2)); }
 
+    MainWindow::SharedControls sharedControls = MainWindow::SharedControls::Now;
     testutil::TempFolder folder;
     MainWindow form;
 };
 
+class ScreensTest : public EntryScreens {
+  protected:
+    void SetUp() override {
+        EntryScreens::SetUp();
+        show();
+    }
+};
+
+// The program's own start: the controls the intro does not show come later.
+class LaterControlsTest : public EntryScreens {
+  protected:
+    LaterControlsTest() { sharedControls = MainWindow::SharedControls::AfterFirstFrame; }
+
+    bool controlsBuilt() const { return form.RichEdit1 && form.TreeView1 && form.webBrowser; }
+};
+
 }  // namespace
+
+TEST_F(LaterControlsTest, TheIntroComesFirstAndTheSharedControlsJustAfterItsFirstFrame) {
+    EXPECT_NE(form.Image1, nullptr);
+    EXPECT_NE(widget<IntroAreaPicture>("Area1"), nullptr);
+    EXPECT_FALSE(controlsBuilt());
+    show();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return controlsBuilt(); }));
+}
+
+TEST_F(LaterControlsTest, AClickBeforeTheFirstFrameFindsTheSharedControlsInPlace) {
+    auto* area = widget<IntroAreaPicture>("Area1");
+    ASSERT_NE(area, nullptr);
+    form.resize(800, 600);
+    area->show();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), area->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(area, &press);
+    EXPECT_TRUE(controlsBuilt());
+}
 
 TEST(InfoLayout, ItemsFollowTheSetSpacing) {
     struct Case {

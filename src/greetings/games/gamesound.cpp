@@ -11,7 +11,7 @@ void playGameSound(const QString& coursePath) {
 }
 
 void stopGameSound() {
-    if (SoundPlayerWindow* window = soundPlayerWindow(); window && window->SoundPlayer)
+    if (SoundPlayerWindow* window = builtSoundPlayerWindow(); window && window->SoundPlayer)
         window->SoundPlayer->device().stop();
 }
 
