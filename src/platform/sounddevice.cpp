@@ -1,8 +1,5 @@
 #include "platform/sounddevice.h"
 
-#include <SDL.h>
-#include <sndfile.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
@@ -12,6 +9,7 @@
 #include <vector>
 
 #include "platform/contentpaths.h"
+#include "platform/soundlibraries.h"
 
 namespace tavolin {
 
@@ -48,6 +46,12 @@ constexpr int kReadChunkFrames = 1024;
 std::atomic<bool> silentSwitch{false};
 std::atomic<int> outputVolumeLevel{SoundDevice::kMaxVolume};
 
+// The sound libraries, once a device has loaded them (every caller below
+// runs after SoundDevice::open or Mixer::start has).
+const SoundLibraries& sound() {
+    return *soundLibraries();
+}
+
 int clampVolume(int level) {
     return std::clamp(level, 0, SoundDevice::kMaxVolume);
 }
@@ -64,21 +68,20 @@ struct Voice {
           readBuffer(static_cast<size_t>(kReadChunkFrames) * info.channels),
           mixBuffer(static_cast<size_t>(kOutputSamples) * kOutputChannels) {}
     ~Voice() {
-        SDL_FreeAudioStream(stream);
-        sf_close(file);
+        sound().SDL_FreeAudioStream(stream);
+        sound().sf_close(file);
     }
 
     sf_count_t frame() const {
-        if (ended)
-            return total;
+        if (ended) return total;
         // Output frames delivered since the last seek, in frames of the file.
         const sf_count_t played = delivered * rate / kOutputRate;
         return std::min(total, startFrame + played);
     }
 
     void seek(sf_count_t target) {
-        sf_seek(file, target, SEEK_SET);
-        SDL_AudioStreamClear(stream);
+        sound().sf_seek(file, target, SEEK_SET);
+        sound().SDL_AudioStreamClear(stream);
         startFrame = target;
         delivered = 0;
         endOfFile = false;
@@ -88,12 +91,12 @@ struct Voice {
 
     // Adds this voice's next `frames` output frames to `out`.
     void mixInto(float* out, int frames) {
-        if (state != SoundDevice::State::Playing)
-            return;
+        if (state != SoundDevice::State::Playing) return;
         const int wanted = std::min(frames, kOutputSamples);
         const int wantedBytes = wanted * kOutputChannels * static_cast<int>(sizeof(float));
         feed(wantedBytes);
-        const int got = std::max(0, SDL_AudioStreamGet(stream, mixBuffer.data(), wantedBytes));
+        const int got =
+            std::max(0, sound().SDL_AudioStreamGet(stream, mixBuffer.data(), wantedBytes));
         const int gotFrames = got / (kOutputChannels * static_cast<int>(sizeof(float)));
         const float level = gain * static_cast<float>(outputVolumeLevel.load()) /
                             static_cast<float>(SoundDevice::kMaxVolume);
@@ -108,15 +111,16 @@ struct Voice {
 
     // Decodes from the file until the converter holds `bytes` of output.
     void feed(int bytes) {
-        while (!endOfFile && SDL_AudioStreamAvailable(stream) < bytes) {
-            const sf_count_t read = sf_readf_float(file, readBuffer.data(), kReadChunkFrames);
+        while (!endOfFile && sound().SDL_AudioStreamAvailable(stream) < bytes) {
+            const sf_count_t read =
+                sound().sf_readf_float(file, readBuffer.data(), kReadChunkFrames);
             if (read <= 0) {
                 endOfFile = true;
-                SDL_AudioStreamFlush(stream);
+                sound().SDL_AudioStreamFlush(stream);
                 break;
             }
-            SDL_AudioStreamPut(stream, readBuffer.data(),
-                               static_cast<int>(read * channels * sizeof(float)));
+            sound().SDL_AudioStreamPut(stream, readBuffer.data(),
+                                       static_cast<int>(read * channels * sizeof(float)));
         }
     }
 
@@ -169,8 +173,10 @@ class Mixer {
 
     class Lock {
       public:
-        explicit Lock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
-        ~Lock() { SDL_UnlockAudioDevice(device_); }
+        explicit Lock(SDL_AudioDeviceID device) : device_(device) {
+            sound().SDL_LockAudioDevice(device_);
+        }
+        ~Lock() { sound().SDL_UnlockAudioDevice(device_); }
         Lock(const Lock&) = delete;
         Lock& operator=(const Lock&) = delete;
 
@@ -180,11 +186,16 @@ class Mixer {
 
   private:
     void start() {
+        QString error;
+        if (!soundLibraries(&error)) {
+            qWarning("No sound: %s", qPrintable(error));
+            return;
+        }
         // Qt owns the signals; the audio device is known to the system by our name.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tavolin");
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            qWarning("No sound: the audio subsystem cannot start (%s)", SDL_GetError());
+        sound().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        sound().SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tavolin");
+        if (sound().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            qWarning("No sound: the audio subsystem cannot start (%s)", sound().SDL_GetError());
             return;
         }
         SDL_AudioSpec wanted{};
@@ -195,12 +206,12 @@ class Mixer {
         wanted.callback = &Mixer::callback;
         wanted.userdata = this;
         SDL_AudioSpec obtained{};
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+        device_ = sound().SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
         if (device_ == 0) {
-            qWarning("No sound: the audio output cannot be opened (%s)", SDL_GetError());
+            qWarning("No sound: the audio output cannot be opened (%s)", sound().SDL_GetError());
             return;
         }
-        SDL_PauseAudioDevice(device_, 0);
+        sound().SDL_PauseAudioDevice(device_, 0);
     }
 
     static void SDLCALL callback(void* userdata, Uint8* stream, int bytes) {
@@ -282,15 +293,13 @@ class ClockTransport : public SoundDevice::Transport {
         state_ = State::Stopped;
     }
     sf_count_t frame() const override {
-        if (state_ != State::Playing)
-            return base_;
+        if (state_ != State::Playing) return base_;
         const auto elapsed =
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started_);
         return std::min(total_, base_ + elapsed.count() * rate_ / 1'000'000);
     }
     State state() const override {
-        if (state_ == State::Playing && frame() >= total_)
-            return State::Stopped;
+        if (state_ == State::Playing && frame() >= total_) return State::Stopped;
         return state_;
     }
     void setGain(float) override {}
@@ -305,12 +314,10 @@ class ClockTransport : public SoundDevice::Transport {
 // The file behind a course path or an absolute path; empty with `error` set.
 QString locate(const QString& path, QString* error) {
     if (auto resolved = ContentPaths::current().resolve(path, error)) {
-        if (QFileInfo(*resolved).isFile())
-            return *resolved;
+        if (QFileInfo(*resolved).isFile()) return *resolved;
     }
     const QFileInfo info(path);
-    if (info.isAbsolute() && info.isFile())
-        return info.absoluteFilePath();
+    if (info.isAbsolute() && info.isFile()) return info.absoluteFilePath();
     *error = QStringLiteral("The sound file %1 was not found.").arg(path);
     return {};
 }
@@ -318,11 +325,11 @@ QString locate(const QString& path, QString* error) {
 std::unique_ptr<SoundDevice::Transport> mixerTransport(SNDFILE* file, const SF_INFO& info,
                                                        QString* error) {
     SDL_AudioStream* stream =
-        SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(info.channels), info.samplerate,
-                           AUDIO_F32SYS, kOutputChannels, kOutputRate);
+        sound().SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(info.channels), info.samplerate,
+                                   AUDIO_F32SYS, kOutputChannels, kOutputRate);
     if (!stream) {
-        *error = QString::fromUtf8(SDL_GetError());
-        sf_close(file);
+        *error = QString::fromUtf8(sound().SDL_GetError());
+        sound().sf_close(file);
         return nullptr;
     }
     return std::make_unique<MixerTransport>(std::make_unique<Voice>(file, info, stream), info);
@@ -341,18 +348,18 @@ bool SoundDevice::open(const QString& path) {
     lastError_.clear();
     QString error;
     const QString file = locate(path, &error);
-    if (file.isEmpty())
-        return fail(error);
+    if (file.isEmpty()) return fail(error);
 
+    if (!soundLibraries(&error)) return fail(error);
     SF_INFO info{};
-    SNDFILE* handle = sf_open(QFile::encodeName(file).constData(), SFM_READ, &info);
+    SNDFILE* handle = sound().sf_open(QFile::encodeName(file).constData(), SFM_READ, &info);
     if (!handle) {
         return fail(QStringLiteral("The sound file %1 cannot be read as a WAV or MP3 sound (%2).")
-                        .arg(path, QString::fromUtf8(sf_strerror(nullptr))));
+                        .arg(path, QString::fromUtf8(sound().sf_strerror(nullptr))));
     }
     if (info.samplerate <= 0 || info.channels <= 0 || info.channels > 8 || info.frames < 0 ||
         info.frames == SF_COUNT_MAX) {
-        sf_close(handle);
+        sound().sf_close(handle);
         return fail(QStringLiteral("The sound file %1 has no length that can be read.").arg(path));
     }
 
@@ -363,7 +370,7 @@ bool SoundDevice::open(const QString& path) {
                 QStringLiteral("The sound file %1 cannot be played (%2).").arg(path, error));
         }
     } else {
-        sf_close(handle);
+        sound().sf_close(handle);
         transport_ = std::make_unique<ClockTransport>(info);
     }
     transport_->setGain(static_cast<float>(volume_) / kMaxVolume);
@@ -377,50 +384,39 @@ void SoundDevice::close() {
 }
 
 bool SoundDevice::play() {
-    if (!requireOpen("play"))
-        return false;
-    if (transport_->state() == State::Playing)
-        return true;
+    if (!requireOpen("play")) return false;
+    if (transport_->state() == State::Playing) return true;
     // At the end, a media device starts again from the beginning.
-    if (transport_->frame() >= transport_->total())
-        transport_->seekFrame(0);
+    if (transport_->frame() >= transport_->total()) transport_->seekFrame(0);
     transport_->play();
     return true;
 }
 
 bool SoundDevice::pause() {
-    if (!requireOpen("pause"))
-        return false;
-    if (transport_->state() == State::Playing)
-        transport_->halt(State::Paused);
+    if (!requireOpen("pause")) return false;
+    if (transport_->state() == State::Playing) transport_->halt(State::Paused);
     return true;
 }
 
 bool SoundDevice::resume() {
-    if (!requireOpen("resume"))
-        return false;
-    if (transport_->state() == State::Paused)
-        transport_->play();
+    if (!requireOpen("resume")) return false;
+    if (transport_->state() == State::Paused) transport_->play();
     return true;
 }
 
 bool SoundDevice::togglePause() {
-    if (!requireOpen("pause"))
-        return false;
+    if (!requireOpen("pause")) return false;
     return transport_->state() == State::Paused ? resume() : pause();
 }
 
 bool SoundDevice::stop() {
-    if (!requireOpen("stop"))
-        return false;
-    if (transport_->state() != State::Stopped)
-        transport_->halt(State::Stopped);
+    if (!requireOpen("stop")) return false;
+    if (transport_->state() != State::Stopped) transport_->halt(State::Stopped);
     return true;
 }
 
 bool SoundDevice::seek(qint64 ms) {
-    if (!requireOpen("seek"))
-        return false;
+    if (!requireOpen("seek")) return false;
     const qint64 target = std::clamp<qint64>(ms, 0, lengthMs());
     transport_->seekFrame(
         std::min<sf_count_t>(transport_->total(), target * transport_->rate() / 1000));
@@ -428,21 +424,18 @@ bool SoundDevice::seek(qint64 ms) {
 }
 
 qint64 SoundDevice::lengthMs() const {
-    if (!transport_)
-        return 0;
+    if (!transport_) return 0;
     return transport_->total() * 1000 / transport_->rate();
 }
 
 qint64 SoundDevice::positionMs() const {
-    if (!transport_)
-        return 0;
+    if (!transport_) return 0;
     return std::min<qint64>(lengthMs(), transport_->frame() * 1000 / transport_->rate());
 }
 
 void SoundDevice::setVolume(int level) {
     volume_ = clampVolume(level);
-    if (transport_)
-        transport_->setGain(static_cast<float>(volume_) / kMaxVolume);
+    if (transport_) transport_->setGain(static_cast<float>(volume_) / kMaxVolume);
 }
 
 bool SoundDevice::isOpen() const {
@@ -479,8 +472,7 @@ bool SoundDevice::fail(const QString& error) {
 }
 
 bool SoundDevice::requireOpen(const char* operation) {
-    if (transport_)
-        return true;
+    if (transport_) return true;
     return fail(QStringLiteral("Cannot %1: no sound is open.").arg(QLatin1String(operation)));
 }
 

@@ -34,6 +34,23 @@ void syncScrollBar(QScrollBar* inner, QScrollBar* outer) {
     QObject::connect(outer, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
 }
 
+// A key or a click: what can start something (the pointer entering or
+// moving over a window cannot).
+bool isActingInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::ContextMenu:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 MainWindow* mainWindow() {
@@ -227,7 +244,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         });
     }
     // Whatever a key or a click starts finds every shared control in place.
-    if (!RichEdit1 && !destroyed_ && event->isInputEvent()) completeSharedControls();
+    if (!RichEdit1 && !destroyed_ && isActingInput(event->type())) completeSharedControls();
     if (event->type() == QEvent::KeyPress && keyDownHandler_ && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         // Each key once: at the widget that has the focus (or a window without one).
