@@ -1,7 +1,6 @@
 // Resident memory of the real program over many tours of chooser -> course
 // -> topic -> exercise -> home (QT_QPA_PLATFORM=offscreen, --script). A pupil
-// is registered and signed in first, in a program folder of the run's own
-// (the course's files hard-linked, the user register copied).
+// is registered and signed in first, in a program folder of the run's own.
 //
 // Usage: soak_bench COURSE_FOLDER [CYCLES (600)] [benchmark options]
 // Reports the resident memory after cycle 100 and after the last cycle and
@@ -11,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <unistd.h>
+#include "courseplace.h"
 
 namespace {
 
@@ -40,25 +38,6 @@ const char* kCycle =
     "dclick 200 99\nwait 60\ndclick 220 116\nwait 100\n"  // first section, first topic
     "dclick 300 385\nwait 100\n"                          // its first exercise
     "click 560 576\nwait 60\nclick 350 337\nwait 100\n";  // home, yes: the chooser
-
-bool mirror(const QString& from, const QString& to) {
-    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        // Hard links (the program refuses links that lead out of its
-        // folder), else copies.
-        if (::link(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()) !=
-                0 &&
-            !QFile::copy(file, target))
-            return false;
-    }
-    const QString usr = to + QStringLiteral("/data/usr");
-    QFile::remove(usr);
-    return QFile::copy(from + QStringLiteral("/data/usr"), usr) &&
-           QFile(usr).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-}
 
 // A memory figure of /proc/PID/status in kB: VmRSS now, VmHWM the peak.
 long statusKilobytes(qint64 pid, const QByteArray& field = "VmRSS:") {
@@ -85,7 +64,7 @@ void TourMemory(benchmark::State& state) {
     for (auto _ : state) {
         QTemporaryDir dir;
         const QString folder = dir.path() + QStringLiteral("/course");
-        if (!mirror(QDir(gCourse).absolutePath(), folder)) {
+        if (!bench::mirrorCourse(QDir(gCourse).absolutePath(), folder)) {
             state.SkipWithError("the course folder could not be mirrored");
             return;
         }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/firstframeprobe.h"
+#include "app/inputlatencyprobe.h"
 #include "app/options.h"
 #include "app/scriptrunner.h"
 #include "course/courseparts.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
         return player && player->SoundPlayer->handleKey(event);
     });
     FirstFrameProbe::attachIfRequested(form.Image1);
+    InputLatencyProbe::attachIfRequested(form.canvas());
     form.showOnScreen(options->windowed);
     form.activateWindow();
 
