@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, and runs every test;
-# with TAVOLIN_SANITIZED=1, the same tests once more on a build with the address
-# and undefined behaviour sanitizers (scripts/test-sanitized.sh).
+# then the same tests once more on a build with the address and undefined
+# behaviour sanitizers (scripts/test-sanitized.sh). TAVOLIN_SANITIZED=0 leaves
+# the second run out (a quicker check while working).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export TAVOLIN_CLASSROOM_BROADCAST="${TAVOLIN_CLASSROOM_BROADCAST:-127.255.255.255}"
@@ -10,6 +11,6 @@ export SDL_AUDIODRIVER=dummy
 bash scripts/install-deps.sh
 bash scripts/build.sh -DTAVOLIN_WERROR=ON -DTAVOLIN_TESTS=ON
 ctest --test-dir "${TAVOLIN_BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"
-if [ "${TAVOLIN_SANITIZED:-0}" = "1" ]; then
+if [ "${TAVOLIN_SANITIZED:-1}" != "0" ]; then
   bash scripts/test-sanitized.sh
 fi
