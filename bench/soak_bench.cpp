@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "courseplace.h"
+#include "benchcourse.h"
 
 namespace {
 
@@ -62,39 +62,27 @@ long residentAtMark(QProcess& process, const QString& file, long* peak = nullptr
 
 void TourMemory(benchmark::State& state) {
     for (auto _ : state) {
-        QTemporaryDir dir;
-        const QString folder = dir.path() + QStringLiteral("/course");
-        if (!bench::mirrorCourse(QDir(gCourse).absolutePath(), folder)) {
-            state.SkipWithError("the course folder could not be mirrored");
-            return;
-        }
-        const QString mark100 = dir.path() + QStringLiteral("/mark100.json");
-        const QString markLast = dir.path() + QStringLiteral("/marklast.json");
+        bench::ScriptedCourse run;
+        const QString mark100 = run.dir.path() + QStringLiteral("/mark100.json");
+        const QString markLast = run.dir.path() + QStringLiteral("/marklast.json");
         QString script = QString::fromLatin1(kSignIn);
         for (int cycle = 1; cycle <= gCycles; ++cycle) {
             script += QString::fromLatin1(kCycle);
             if (cycle == kFirstMark) script += QStringLiteral("dump %1\nwait 1500\n").arg(mark100);
         }
         script += QStringLiteral("dump %1\nwait 1500\nquit\n").arg(markLast);
-        QFile scriptFile(dir.path() + QStringLiteral("/soak.script"));
-        if (!scriptFile.open(QIODevice::WriteOnly)) {
-            state.SkipWithError("the script could not be written");
+        if (const char* failure = run.prepare(gCourse, script)) {
+            state.SkipWithError(failure);
             return;
         }
-        scriptFile.write(script.toUtf8());
-        scriptFile.close();
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("SDL_AUDIODRIVER", "dummy");
-        env.insert("TAVOLIN_CLASSROOM_BROADCAST", "127.255.255.255");
+        const QProcessEnvironment env = bench::programEnvironment();
         QProcess process;
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QElapsedTimer clock;
         clock.start();
-        process.start(TAVOLIN_BINARY, {"--window", "--no-sound", "--content", folder, "--script",
-                                       scriptFile.fileName()});
+        process.start(TAVOLIN_BINARY, {"--window", "--no-sound", "--content", run.folder,
+                                       "--script", run.scriptFile});
         if (!process.waitForStarted(10000)) {
             state.SkipWithError("the program did not start");
             return;
@@ -122,19 +110,10 @@ void TourMemory(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argv[1][0] == '-') {
-        std::fputs("usage: soak_bench COURSE_FOLDER [CYCLES] [benchmark options]\n", stderr);
-        return 2;
-    }
-    gCourse = QString::fromLocal8Bit(argv[1]);
-    int used = 1;
-    if (argc > 2 && argv[2][0] != '-') {
-        gCycles = std::max(1, QByteArray(argv[2]).toInt());
-        used = 2;
-    }
-    argv[used] = argv[0];
-    argv += used;
-    argc -= used;
+    const auto course = bench::takeCourseArguments(
+        argc, argv, "soak_bench COURSE_FOLDER [CYCLES] [benchmark options]", &gCycles);
+    if (!course) return 2;
+    gCourse = *course;
     benchmark::RegisterBenchmark("TourMemory", TourMemory)
         ->UseManualTime()
         ->Unit(benchmark::kSecond)

@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "benchcourse.h"
+
 namespace {
 
 QString gCourse;
@@ -42,10 +44,7 @@ struct Start {
 };
 
 Start startOnce(const QString& program, const QStringList& arguments) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("SDL_AUDIODRIVER", "dummy");
-    env.insert("TAVOLIN_CLASSROOM_BROADCAST", "127.255.255.255");
+    QProcessEnvironment env = bench::programEnvironment();
     env.insert("TAVOLIN_FIRST_FRAME_PROBE", "1");
     QProcess process;
     process.setProcessEnvironment(env);
@@ -109,14 +108,10 @@ void CourseAgainstBareQt(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argv[1][0] == '-') {
-        std::fputs("usage: startup_bench COURSE_FOLDER [benchmark options]\n", stderr);
-        return 2;
-    }
-    gCourse = QString::fromLocal8Bit(argv[1]);
-    argv[1] = argv[0];
-    ++argv;
-    --argc;
+    const auto course =
+        bench::takeCourseArguments(argc, argv, "startup_bench COURSE_FOLDER [benchmark options]");
+    if (!course) return 2;
+    gCourse = *course;
     benchmark::RegisterBenchmark("CourseAgainstBareQt", CourseAgainstBareQt)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)

@@ -22,7 +22,7 @@
 #include <map>
 #include <vector>
 
-#include "courseplace.h"
+#include "benchcourse.h"
 
 namespace {
 
@@ -84,29 +84,17 @@ double median(std::vector<double> values) {
 
 void TourSwitches(benchmark::State& state) {
     for (auto _ : state) {
-        QTemporaryDir dir;
-        const QString folder = dir.path() + QStringLiteral("/course");
-        if (!bench::mirrorCourse(QDir(gCourse).absolutePath(), folder)) {
-            state.SkipWithError("the course folder could not be mirrored");
+        bench::ScriptedCourse run;
+        if (const char* failure = run.prepare(gCourse, scriptOf(gCycles))) {
+            state.SkipWithError(failure);
             return;
         }
-        QFile scriptFile(dir.path() + QStringLiteral("/switch.script"));
-        if (!scriptFile.open(QIODevice::WriteOnly)) {
-            state.SkipWithError("the script could not be written");
-            return;
-        }
-        scriptFile.write(scriptOf(gCycles).toUtf8());
-        scriptFile.close();
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("SDL_AUDIODRIVER", "dummy");
-        env.insert("TAVOLIN_CLASSROOM_BROADCAST", "127.255.255.255");
+        QProcessEnvironment env = bench::programEnvironment();
         env.insert("TAVOLIN_INPUT_PROBE", "1");
         QProcess process;
         process.setProcessEnvironment(env);
-        process.start(TAVOLIN_BINARY, {"--window", "--no-sound", "--content", folder, "--script",
-                                       scriptFile.fileName()});
+        process.start(TAVOLIN_BINARY, {"--window", "--no-sound", "--content", run.folder,
+                                       "--script", run.scriptFile});
         if (!process.waitForFinished(600000) || process.exitCode() != 0) {
             state.SkipWithError("the tour did not run to its end");
             return;
@@ -145,19 +133,10 @@ void TourSwitches(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argv[1][0] == '-') {
-        std::fputs("usage: switch_bench COURSE_FOLDER [CYCLES] [benchmark options]\n", stderr);
-        return 2;
-    }
-    gCourse = QString::fromLocal8Bit(argv[1]);
-    int used = 1;
-    if (argc > 2 && argv[2][0] != '-') {
-        gCycles = std::max(1, QByteArray(argv[2]).toInt());
-        used = 2;
-    }
-    argv[used] = argv[0];
-    argv += used;
-    argc -= used;
+    const auto course = bench::takeCourseArguments(
+        argc, argv, "switch_bench COURSE_FOLDER [CYCLES] [benchmark options]", &gCycles);
+    if (!course) return 2;
+    gCourse = *course;
     benchmark::RegisterBenchmark("TourSwitches", TourSwitches)->UseManualTime()->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
