@@ -53,7 +53,11 @@ seed "$BUILD_DIR/corpus/greetings_colouringfiles_fuzz" build/tavolin/images/game
 
 for target in "${TARGETS[@]}"; do
   echo "== $target for ${SECONDS_EACH}s"
+  # tests/FOLDER/fuzz/NAME.dict, where there is one: the words of the format
+  stem=${target%_fuzz}
+  dict="$PWD/tests/${stem%%_*}/fuzz/${stem#*_}.dict"
+  dict_flag=(); [ -f "$dict" ] && dict_flag=(-dict="$dict")
   (cd "$BUILD_DIR" && "./bin/$target" -max_total_time="$SECONDS_EACH" -max_len=8192 \
-     -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 "corpus/$target")
+     -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 "${dict_flag[@]}" "corpus/$target")
 done
 echo "fuzzing: no crash"

@@ -15,6 +15,7 @@
 #include "family/kinshipnaming.h"
 #include "family/treefiles.h"
 #include "family/viewmath.h"
+#include "platform/contentpaths.h"
 #include "support/fuzzfiles.h"
 
 using namespace tavolin;
@@ -103,6 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (count > kMaxPersons || count != static_cast<qsizetype>(contents->details.size()) ||
         count * PersonRecord::kSize != treeBytes.size() ||
         count * PersonDetails::kSize > detailBytes.size()) {
+        __builtin_trap();
+    }
+
+    // The screen opens the pair only when every picture is found; a pair it
+    // does not open says why.
+    QString notOpened;
+    const ContentPaths paths(fuzz::scratchFolder());
+    if (!openTree(treeFile, familyFolderOf(fuzz::scratchFolder()), paths, &notOpened) &&
+        notOpened.isEmpty()) {
         __builtin_trap();
     }
 
