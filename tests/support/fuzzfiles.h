@@ -10,12 +10,19 @@
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace tavolin::fuzz {
 
+// In memory where the system lets us (the writers sync every file they
+// commit, which on a disk would make the run crawl), else the temporary folder.
 inline const QString& scratchFolder() {
-    static const QTemporaryDir dir;
-    static const QString path = dir.path();
+    static const std::unique_ptr<QTemporaryDir> dir = [] {
+        auto memory =
+            std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/tavolin-fuzz-XXXXXX"));
+        return memory->isValid() ? std::move(memory) : std::make_unique<QTemporaryDir>();
+    }();
+    static const QString path = dir->path();
     return path;
 }
 

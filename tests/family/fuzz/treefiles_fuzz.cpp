@@ -8,6 +8,7 @@
 #include <QRect>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "family/familytree.h"
@@ -54,17 +55,18 @@ void addEverywhere(const FamilyTree& tree) {
     }
 }
 
-// The places the screen gives the pictures of an opened tree, then the view
-// of the finished tree at a few zooms.
+// The places the screen gives the pictures of an opened tree (the name 100
+// and the term lines up to 137 below the picture's top), which must stay
+// within int, then the view of the finished tree at a few zooms.
 void layOut(const std::vector<PersonDetails>& details) {
+    constexpr qint64 kLargest = std::numeric_limits<int>::max();
     std::vector<QRect> pictures;
     for (const PersonDetails& d : details) {
-        const QRect picture(d.left, d.top, d.width, d.height);
-        const QPoint nameAt(picture.left(), picture.top() + 100);
-        const int termTop = d.top + 113 + 12 * 2;
-        (void)nameAt;
-        (void)termTop;
-        pictures.push_back(picture);
+        if (qint64{d.left} + d.width > kLargest ||
+            qint64{d.top} + std::max(qint64{d.height}, qint64{137}) > kLargest) {
+            __builtin_trap();
+        }
+        pictures.emplace_back(d.left, d.top, d.width, d.height);
     }
     const ViewScale scale = viewScale(pictures);
     const int nameFont = scaledNameFont(13, scale);
