@@ -38,6 +38,24 @@ std::optional<QByteArray> readWhole(const QString& file, QString* error) {
     return in.readAll();
 }
 
+// The largest size a picture widget takes; a place beyond it, or a
+// generation that a tree of kMaxPersons cannot reach, is a damaged record:
+// the screen and the view do their arithmetic on these values.
+constexpr std::int32_t kLargestPlace = 16777215;
+
+bool withinTree(const PersonRecord& person) {
+    return person.generation >= -kMaxPersons && person.generation <= kMaxPersons;
+}
+
+bool withinEditArea(const PersonDetails& details) {
+    const auto coordinate = [](std::int32_t v) {
+        return v >= -kLargestPlace && v <= kLargestPlace;
+    };
+    const auto extent = [](std::int32_t v) { return v >= 0 && v <= kLargestPlace; };
+    return coordinate(details.left) && coordinate(details.top) && extent(details.width) &&
+           extent(details.height);
+}
+
 template <typename Record>
 QByteArray packAll(const std::vector<Record>& records) {
     QByteArray bytes;
@@ -144,8 +162,24 @@ std::optional<TreeFileContents> readTreeFiles(const QString& treeFile, QString* 
     }
     TreeFileContents contents;
     for (int i = 0; i < count; ++i) {
-        contents.persons.push_back(unpackAt<PersonRecord>(*tree, i));
-        contents.details.push_back(unpackAt<PersonDetails>(*details, i));
+        const auto person = unpackAt<PersonRecord>(*tree, i);
+        if (!withinTree(person)) {
+            setError(error, QStringLiteral("Файл %1 повреждён: в записи %2 поколение %3.")
+                                .arg(shown(treeFile))
+                                .arg(i + 1)
+                                .arg(person.generation));
+            return std::nullopt;
+        }
+        const auto place = unpackAt<PersonDetails>(*details, i);
+        if (!withinEditArea(place)) {
+            setError(error,
+                     QStringLiteral("Файл %1 повреждён: запись %2 ставит картинку за поле дерева.")
+                         .arg(shown(detailFile))
+                         .arg(i + 1));
+            return std::nullopt;
+        }
+        contents.persons.push_back(person);
+        contents.details.push_back(place);
     }
     return contents;
 }

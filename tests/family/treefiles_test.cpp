@@ -172,12 +172,23 @@ TEST_F(TreeFilesTest, BadPairsAreRefusedWithAMessage) {
     };
     PersonDetails lost = details;
     lost.setPhotoPath(family + "\\design\\Episode V\\User Catalogue\\gone1.jpg");
+    // Damaged records whose numbers the screen and the naming compute with.
+    PersonRecord farGeneration = record;
+    farGeneration.generation = 2000000000;
+    PersonDetails farPlace = details;
+    farPlace.left = 1735355489;
+    farPlace.width = 1683776885;
+    PersonDetails negativeSize = details;
+    negativeSize.height = -1;
     const Case cases[] = {
         {"short", one + one, oneDetail, true, "короче"},
         {"partial", one + one.left(20), oneDetail + oneDetail, true, "неполная"},
         {"many", one.repeated(51), oneDetail.repeated(51), true, "51"},
         {"nodetail", one, {}, false, "не открывается"},
         {"lost", one, bytesOf(lost), true, "не найдена"},
+        {"generation", one + bytesOf(farGeneration), oneDetail + oneDetail, true, "поколение"},
+        {"place", one, bytesOf(farPlace), true, "за поле"},
+        {"size", one, bytesOf(negativeSize), true, "за поле"},
     };
     for (const Case& c : cases) {
         program.write(QString("Data/DB/Saves/%1_1.chr").arg(c.name), c.tree);
@@ -193,6 +204,16 @@ TEST_F(TreeFilesTest, BadPairsAreRefusedWithAMessage) {
     QString error;
     EXPECT_FALSE(openTree(saves + "/none1.chr", family, paths, &error));
     EXPECT_TRUE(error.contains("none1.chr"));
+
+    // The farthest a real tree reaches still opens: fifty generations up, a
+    // picture dragged a little past the left edge.
+    PersonRecord eldest = record;
+    eldest.generation = -kMaxPersons;
+    PersonDetails edge = details;
+    edge.left = -50;
+    program.write("Data/DB/Saves/edge1.chr", one + bytesOf(eldest));
+    program.write("Data/DB/Saves/edge2.chp", oneDetail + bytesOf(edge));
+    EXPECT_TRUE(openTree(saves + "/edge1.chr", family, paths, &error)) << error.toStdString();
 
     program.write("Data/DB/Saves/empty1.chr");
     program.write("Data/DB/Saves/empty2.chp");

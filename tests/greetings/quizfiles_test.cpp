@@ -39,7 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"Баабгай", false, "", {}},       // no "/"
                       EntryCase{"Шоно/", false, "", {}},         // no picture
                       EntryCase{"Үнэгэн/;;", false, "", {}}, EntryCase{"Туулай/a;", false, "", {}},
-                      EntryCase{"Хэрмэн/-1;", false, "", {}}, EntryCase{"/3;", false, "", {}}));
+                      EntryCase{"Хэрмэн/-1;", false, "", {}}, EntryCase{"/3;", false, "", {}},
+                      // the last picture with a file "2147483647.jpg", then one past it
+                      EntryCase{"Баран/2147483646;", true, "Баран", {2147483646}},
+                      EntryCase{"Баран/2147483647;", false, "", {}}));
 
 TEST(QuizEntries, BadLinesAreSkippedAndNamed) {
     QList<int> skipped;

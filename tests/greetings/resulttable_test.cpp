@@ -71,6 +71,12 @@ TEST(ResultTable, GoesInAboveTheFirstSumNotGreaterAndIsMarked) {
     EXPECT_EQ(results.lines(), table({"a/50#100", "d/30#30", "b/20#40", "c/10#10"}));
 }
 
+TEST(ResultTable, ScoresOfADamagedLineAreAddedWithoutWrappingRound) {
+    ResultTable results = ResultTable::fromLines(table({"big/2147483647#2147483647", "c/1#1"}));
+    EXPECT_EQ(results.enter({QStringLiteral("d"), 30, 150}), 1);
+    EXPECT_EQ(results.lines(), table({"big/2147483647#2147483647", "d/30#150", "c/1#1"}));
+}
+
 TEST(ResultTable, AnIdenticalLineIsNotStoredTwice) {
     ResultTable results = ResultTable::fromLines(table({"a/50#100", "d/30#30", "c/10#10"}));
     EXPECT_EQ(results.enter({QStringLiteral("d"), 30, 30}), 1);

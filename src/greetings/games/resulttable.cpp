@@ -38,7 +38,7 @@ bool ResultTable::parseLine(const QString& line, ResultRow* row) const {
     const int total = fields[0].trimmed().toInt(&ok);
     if (!ok || total < 0) return false;
     row->login = fields[1];
-    int sum = 0;
+    qint64 sum = 0;  // stage counts of a damaged line may add up past int
     for (int stage = 0; stage < stageCount_; ++stage) {
         const int right = fields[2 + stage].trimmed().toInt(&ok);
         if (!ok || right < 0) return false;

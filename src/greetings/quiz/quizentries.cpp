@@ -1,6 +1,14 @@
 #include "greetings/quiz/quizentries.h"
 
+#include <limits>
+
 namespace tavolin::greetings {
+namespace {
+
+// Picture number m is the file m + 1: the largest whose file name has a number.
+constexpr int kLastPictureNumber = std::numeric_limits<int>::max() - 1;
+
+}  // namespace
 
 std::optional<QuizEntry> parseQuizEntry(const QString& line) {
     const qsizetype slash = line.indexOf(QLatin1Char('/'));
@@ -13,7 +21,7 @@ std::optional<QuizEntry> parseQuizEntry(const QString& line) {
         if (number.isEmpty()) continue;
         bool ok = false;
         const int value = number.toInt(&ok);
-        if (!ok || value < 0) return std::nullopt;
+        if (!ok || value < 0 || value > kLastPictureNumber) return std::nullopt;
         entry.pictures.append(value);
     }
     if (entry.pictures.isEmpty()) return std::nullopt;

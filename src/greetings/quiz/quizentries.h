@@ -16,7 +16,8 @@ struct QuizEntry {
 };
 
 // The entry of a line, or nullopt when the line has no "/", no picture
-// number, a number that is not a whole number from 0, or an empty name.
+// number, a number that is not a whole number from 0 to 2147483646 (the
+// last with a file of its own), or an empty name.
 std::optional<QuizEntry> parseQuizEntry(const QString& line);
 
 // The entries of "id2.txt". Blank lines are passed over; a malformed line

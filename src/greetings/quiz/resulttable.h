@@ -14,7 +14,8 @@ struct ResultLine {
     int stage2 = 0;
     int stage3 = 0;
 
-    int sum() const { return stage2 + stage3; }
+    // In 64 bits: the scores of a damaged line may add up past int.
+    qint64 sum() const { return static_cast<qint64>(stage2) + stage3; }
     // The line as stored. Line breaks in the login become blanks, so that a
     // login can never split the line.
     QString text() const;

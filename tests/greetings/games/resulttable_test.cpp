@@ -79,7 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"non_numeric_total", QStringLiteral("x#a#3#3#3#\r\n5#b#1#2#2#\r\n"), {-1, 5}},
         DamageCase{"too_few_fields", QStringLiteral("9#a#3#\r\n5#b#1#2#2#\r\n"), {-1, 5}},
         DamageCase{"stages_not_adding_up", QStringLiteral("9#a#1#1#1#\r\n"), {-1}},
-        DamageCase{"negative", QStringLiteral("-3#a#-1#-1#-1#\r\n4#b#4#0#0#"), {-1, 4}}),
+        DamageCase{"negative", QStringLiteral("-3#a#-1#-1#-1#\r\n4#b#4#0#0#"), {-1, 4}},
+        // stage counts past the largest whole number, which would wrap
+        // round to the total if added in int
+        DamageCase{
+            "sum_past_int", QStringLiteral("5#a#2147483647#2147483647#7#\r\n4#b#4#0#0#"), {-1, 4}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ResultTableTest, EmptyRowsAreWrittenAsEmptyFieldsAndReadBack) {
