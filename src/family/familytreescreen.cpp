@@ -507,8 +507,8 @@ void FamilyTreeScreen::Layout() {
             term->move(place.picture.left(), place.termTops[static_cast<std::size_t>(k)]);
             term->adjustSize();
         }
-        right = std::max(right, place.picture.right() + 200);
-        bottom = std::max(bottom, place.termTops[2] + 100);
+        right = std::max(right, nearest(place.picture.right() + 200.0));
+        bottom = std::max(bottom, nearest(place.termTops[2] + 100.0));
     }
     viewSpace->resize(right, bottom);
 }

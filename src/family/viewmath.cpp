@@ -93,14 +93,24 @@ double zoomOut(double zoom) {
 
 PersonPlace placeAtZoom(const QRect& geometry, double zoom, int nameFontSize) {
     PersonPlace place;
-    place.picture = QRect(nearest(geometry.left() * zoom), nearest(geometry.top() * zoom),
-                          nearest(geometry.width() * zoom), nearest(geometry.height() * zoom));
-    place.name = QPoint(place.picture.left(), place.picture.top() + place.picture.height());
+    // Zoomed far enough in (the zoom has no upper limit), places would run
+    // past int: they stop at its end instead, sizes shortened to fit.
+    const int left = nearest(geometry.left() * zoom);
+    const int top = nearest(geometry.top() * zoom);
+    const auto fit = [](int start, double size) {
+        return std::min(nearest(size),
+                        int(std::min<qint64>(std::numeric_limits<int>::max(),
+                                             qint64(std::numeric_limits<int>::max()) - start + 1)));
+    };
+    const int width = fit(left, geometry.width() * zoom);
+    const int height = fit(top, geometry.height() * zoom);
+    place.picture = QRect(left, top, width, height);
+    place.name = QPoint(left, nearest(double(top) + height));
     place.fontSize = nearest(nameFontSize * zoom);
     for (int k = 1; k <= 3; ++k) {
-        place.termTops[static_cast<std::size_t>(k - 1)] =
-            zoom >= 0.75 ? place.name.y() + k * nearest(zoom) * (nameFontSize + 2)
-                         : place.name.y() + 8 * k;
+        const double below =
+            zoom >= 0.75 ? double(k) * nearest(zoom) * (nameFontSize + 2) : 8.0 * k;
+        place.termTops[static_cast<std::size_t>(k - 1)] = nearest(place.name.y() + below);
     }
     return place;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace tavolin::family;
 
 namespace {
@@ -91,6 +93,21 @@ TEST(ViewMathTest, TermLinesStandByTheZoom) {
     EXPECT_EQ(twice.name, QPoint(20, 240));
     EXPECT_EQ(twice.termTops, (std::array<int, 3>{276, 312, 348}));
     EXPECT_EQ(twice.fontSize, 32);
+}
+
+TEST(ViewMathTest, PlacesFarZoomedInStayInOrderInsteadOfRunningPastInt) {
+    // x6 pressed again and again: the zoom has no upper limit.
+    const PersonPlace far = placeAtZoom(QRect(16777215, 16777215, 100, 100), 6.0e6, 16);
+    EXPECT_EQ(far.picture.top(), std::numeric_limits<int>::max());
+    EXPECT_EQ(far.picture.bottom(), std::numeric_limits<int>::max());
+    EXPECT_EQ(far.name.y(), std::numeric_limits<int>::max());
+    EXPECT_EQ(far.termTops,
+              (std::array<int, 3>{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+                                  std::numeric_limits<int>::max()}));
+    const PersonPlace near = placeAtZoom(QRect(0, 1000, 100, 100), 6.0e5, 16);
+    EXPECT_GT(near.name.y(), near.picture.top());
+    EXPECT_GE(near.termTops[0], near.name.y());
+    EXPECT_GE(near.termTops[2], near.termTops[1]);
 }
 
 TEST(ViewMathTest, TermsAreCutAfterEachBlank) {
