@@ -94,13 +94,17 @@ double zoomOut(double zoom) {
 PersonPlace placeAtZoom(const QRect& geometry, double zoom, int nameFontSize) {
     PersonPlace place;
     // Zoomed far enough in (the zoom has no upper limit), places would run
-    // past int: they stop at its end instead, sizes shortened to fit.
-    const int left = nearest(geometry.left() * zoom);
-    const int top = nearest(geometry.top() * zoom);
-    const auto fit = [](int start, double size) {
+    // past int: they stop at its end instead, sizes shortened so that a
+    // rectangle's start and size add up within it.
+    const auto start = [](double at) {
+        return std::max(nearest(at), -std::numeric_limits<int>::max());
+    };
+    const int left = start(geometry.left() * zoom);
+    const int top = start(geometry.top() * zoom);
+    const auto fit = [](int from, double size) {
         return std::min(nearest(size),
                         int(std::min<qint64>(std::numeric_limits<int>::max(),
-                                             qint64(std::numeric_limits<int>::max()) - start + 1)));
+                                             qint64(std::numeric_limits<int>::max()) - from)));
     };
     const int width = fit(left, geometry.width() * zoom);
     const int height = fit(top, geometry.height() * zoom);

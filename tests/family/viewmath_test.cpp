@@ -99,11 +99,13 @@ TEST(ViewMathTest, PlacesFarZoomedInStayInOrderInsteadOfRunningPastInt) {
     // x6 pressed again and again: the zoom has no upper limit.
     const PersonPlace far = placeAtZoom(QRect(16777215, 16777215, 100, 100), 6.0e6, 16);
     EXPECT_EQ(far.picture.top(), std::numeric_limits<int>::max());
-    EXPECT_EQ(far.picture.bottom(), std::numeric_limits<int>::max());
     EXPECT_EQ(far.name.y(), std::numeric_limits<int>::max());
     EXPECT_EQ(far.termTops,
               (std::array<int, 3>{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
                                   std::numeric_limits<int>::max()}));
+    const PersonPlace left = placeAtZoom(QRect(-16777215, -16777215, 0, 0), 6.0e6, 16);
+    EXPECT_EQ(left.picture.left(), -std::numeric_limits<int>::max());
+    EXPECT_EQ(left.name.y(), -std::numeric_limits<int>::max());
     const PersonPlace near = placeAtZoom(QRect(0, 1000, 100, 100), 6.0e5, 16);
     EXPECT_GT(near.name.y(), near.picture.top());
     EXPECT_GE(near.termTops[0], near.name.y());
