@@ -9,6 +9,7 @@
 
 #include "classroom/reports.h"
 #include "platform/fonts.h"
+#include "platform/passingmessage.h"
 #include "platform/picturebutton.h"
 #include "platform/webview.h"
 #include "shell/globals.h"
@@ -35,13 +36,9 @@ QString picture(const QString& name) {
 void tellDamaged(QWidget* owner, const QString& caption, const QString& text,
                  const LiteratureTree& tree, int section) {
     // Said without holding the screen up: the reader goes on with what was read.
-    auto* box = new QMessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
-    box->setObjectName(QStringLiteral("TreeDamagedMessage"));
-    box->setInformativeText(
+    showPassingMessage(
+        owner, QMessageBox::Critical, caption, text, QStringLiteral("TreeDamagedMessage"),
         QStringLiteral("%1: %2").arg(LiteratureTree::filePath(section), tree.error()));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
 }
 
 }  // namespace

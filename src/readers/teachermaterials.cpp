@@ -8,6 +8,7 @@
 
 #include "classroom/reports.h"
 #include "platform/fonts.h"
+#include "platform/passingmessage.h"
 #include "platform/picturebutton.h"
 #include "platform/treetext.h"
 #include "platform/webview.h"
@@ -33,14 +34,9 @@ QString picture(const QString& name) {
 // A list or headings file that cannot be read: said without holding the
 // screen up, naming the file, and the screen goes on with what it has.
 void tellUnreadable(QWidget* owner, const QString& coursePath, const QString& error) {
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Ошибка"),
-                                QStringLiteral("Не удалось прочитать файл %1").arg(coursePath),
-                                QMessageBox::Ok, owner);
-    box->setObjectName(QStringLiteral("FileMessage"));
-    box->setInformativeText(error);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
+    showPassingMessage(owner, QMessageBox::Warning, QStringLiteral("Ошибка"),
+                       QStringLiteral("Не удалось прочитать файл %1").arg(coursePath),
+                       QStringLiteral("FileMessage"), error);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+#include "platform/passingmessage.h"
 #include "platform/webview.h"
 #include "shell/globals.h"
 #include "shell/hoverpictures.h"
@@ -102,12 +103,8 @@ PictureButton* InfoScreen::smallButton(const QRect& geometry, const QString& nam
 
 void InfoScreen::tellDamaged() {
     // Said once, without stopping the screen: the pages still work.
-    auto* box = new QMessageBox(QMessageBox::Warning, QString(),
-                                QStringLiteral("data files damaged"), QMessageBox::Ok, form_);
-    box->setObjectName(QStringLiteral("DamagedMessage"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
+    showPassingMessage(form_, QMessageBox::Warning, QString(), QStringLiteral("data files damaged"),
+                       QStringLiteral("DamagedMessage"));
 }
 
 void InfoScreen::chooseItem(int item) {

@@ -8,6 +8,7 @@
 #include "greetings/gallery/gallerycredits.h"
 #include "greetings/missingpicture.h"
 #include "platform/fonts.h"
+#include "platform/passingmessage.h"
 #include "platform/picturebutton.h"
 #include "shell/mainwindow.h"
 
@@ -44,12 +45,8 @@ PictureGallery::PictureGallery(MainWindow* form, int number)
         titles_ = *lines;
         pictureList->addItems(titles_);
     } else {
-        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tavolin"),
-                                    QStringLiteral("no files"), QMessageBox::Ok, form_);
-        box->setObjectName(QStringLiteral("NoFiles"));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::NonModal);
-        box->show();
+        showPassingMessage(form_, QMessageBox::Warning, QStringLiteral("Tavolin"),
+                           QStringLiteral("no files"), QStringLiteral("NoFiles"));
     }
     pictureList->show();
 

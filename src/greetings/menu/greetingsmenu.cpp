@@ -12,6 +12,7 @@
 #include "greetings/menu/gamesitems.h"
 #include "greetings/menu/itemlabel.h"
 #include "greetings/quiz/picturequiz.h"
+#include "platform/passingmessage.h"
 #include "platform/picturebutton.h"
 #include "platform/webview.h"
 #include "shell/globals.h"
@@ -176,13 +177,9 @@ void GreetingsMenu::loadPictures() {
         damaged = damaged || button->pictureFile() != button->normalLook();
     if (!damaged) return;
     // Said without holding the menu up: it works with whatever did load.
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, QStringLiteral("Tavolin"),
-                        QStringLiteral("image files has been damaged!!!"), QMessageBox::Ok, form_);
-    box->setObjectName(QStringLiteral("DamagedPictures"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
+    showPassingMessage(form_, QMessageBox::Warning, QStringLiteral("Tavolin"),
+                       QStringLiteral("image files has been damaged!!!"),
+                       QStringLiteral("DamagedPictures"));
 }
 
 void GreetingsMenu::showPanel(Panel which) {

@@ -17,6 +17,7 @@
 #include "greetings/missingpicture.h"
 #include "platform/contentpaths.h"
 #include "platform/fonts.h"
+#include "platform/passingmessage.h"
 #include "platform/picturebutton.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
@@ -58,13 +59,9 @@ PictureQuiz* PictureQuiz::open(MainWindow* form, QChar letter, int number, const
     if (lines) entries = parseQuizEntries(*lines);
     if (!titles || entries.isEmpty()) {
         QApplication::beep();
-        auto* box =
-            new QMessageBox(QMessageBox::Critical, QStringLiteral("Запуск невозможен!"),
-                            QStringLiteral("Необходимые файлы повреждены"), QMessageBox::Ok, form);
-        box->setObjectName(QStringLiteral("QuizFilesDamaged"));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::NonModal);
-        box->show();
+        showPassingMessage(form, QMessageBox::Critical, QStringLiteral("Запуск невозможен!"),
+                           QStringLiteral("Необходимые файлы повреждены"),
+                           QStringLiteral("QuizFilesDamaged"));
         return nullptr;
     }
     auto* quiz = new PictureQuiz(form, letter, number, *titles, entries);
