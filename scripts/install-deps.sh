@@ -9,9 +9,15 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6opengl6-dev qt6-translations-l10n
   libsdl2-dev libsndfile1-dev libchm-dev libsodium-dev fp-utils
+  libxcb-randr0-dev libwayland-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-color-emoji fonts-dejavu-core fonts-liberation2 espeak-ng
   clang-format
+  # Qt's Wayland plugin: on a Wayland desktop the program talks to it directly.
+  qt6-wayland
+  # The full-screen tests run on an X server and a Wayland compositor of their
+  # own, both drawing into memory only.
+  xvfb x11-xserver-utils weston
 )
 # The fuzz targets need clang and its libFuzzer runtime (scripts/fuzz.sh).
 if [ "${1:-}" = "--fuzz" ]; then

@@ -13,10 +13,12 @@ constexpr int kCanvasHeight = 600;
 // pixels (never below a tenth, so a broken screen report cannot hide it).
 double stageScaleFactor(QSize screen);
 
-// Before the QApplication exists: reads the primary screen's size with a
-// short-lived QGuiApplication and sets QT_SCALE_FACTOR so the canvas fills
-// the screen. Widgets keep their 800 x 600 coordinates. Does nothing when
-// QT_SCALE_FACTOR is already set or no screen is found.
+// Before the QApplication exists: sets QT_SCALE_FACTOR so the canvas fills
+// the primary screen. The size is asked of X11 or Wayland directly, or read
+// with a short-lived QGuiApplication on other platforms or when they cannot
+// be asked. Widgets keep their 800 x 600 coordinates. Does nothing when
+// QT_SCALE_FACTOR is already set, on the offscreen and minimal platforms, or
+// when no screen is found.
 void prepareFullScreenScaling(int argc, char** argv);
 
 // The program's one top-level window: black, with the canvas centred in it
