@@ -96,6 +96,7 @@ QJsonObject describeWidget(const QWidget* w, const QString& window, QPoint origi
                      {"width", w->width()},
                      {"height", w->height()},
                      {"text", widgetText(w)}};
+    if (w->isWindow()) item.insert("devicePixelRatio", w->devicePixelRatioF());
     const QVariant picture = w->property("pictureFile");
     if (picture.isValid()) item.insert("picture", picture.toString());
     if (auto* button = qobject_cast<const QAbstractButton*>(w); button && button->isCheckable())

@@ -86,10 +86,19 @@ bool ScriptedRun::start(QProcess& process, const QString& script) {
     env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
     env.insert(QStringLiteral("TAVOLIN_CLASSROOM_BROADCAST"), QStringLiteral("127.255.255.255"));
     env.insert(QStringLiteral("TAVOLIN_CLASSROOM_PORTS"), joined(ports_));
+    QStringList arguments{QStringLiteral("--content"), programFolder(), QStringLiteral("--script"),
+                          scriptFile};
+    if (windowSystem_.isEmpty()) {
+        arguments.prepend(QStringLiteral("--window"));
+    } else {
+        for (const char* name : {"QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
+                                 "QT_FONT_DPI", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
+            env.remove(QString::fromLatin1(name));
+        for (auto it = windowSystem_.cbegin(); it != windowSystem_.cend(); ++it)
+            env.insert(it.key(), it.value());
+    }
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TAVOLIN_BINARY),
-                  {QStringLiteral("--window"), QStringLiteral("--content"), programFolder(),
-                   QStringLiteral("--script"), scriptFile});
+    process.start(QStringLiteral(TAVOLIN_BINARY), arguments);
     return process.waitForStarted(10000);
 }
 

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -28,6 +29,10 @@ class ScriptedRun {
     // Runs in `other`'s program folder, on the same stores: two programs
     // that share one register.
     void shareProgramFolderOf(const ScriptedRun& other) { programFolder_ = other.programFolder(); }
+    // Runs full screen, as in a classroom, on a window system of the test's
+    // own instead of the offscreen platform: `environment` says which
+    // (DISPLAY, or WAYLAND_DISPLAY with XDG_RUNTIME_DIR, and the like).
+    void runFullScreenOn(const QMap<QString, QString>& environment) { windowSystem_ = environment; }
 
     // The classroom ports of the run: teacher TCP, teacher UDP, pupil UDP,
     // pupil TCP (free ports, chosen for this run).
@@ -58,6 +63,7 @@ class ScriptedRun {
     QString stderr_;
     QString programFolder_;
     QList<quint16> ports_;
+    QMap<QString, QString> windowSystem_;
 };
 
 }  // namespace tavolin::e2e
