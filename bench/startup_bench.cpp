@@ -6,6 +6,10 @@
 // whole run is reported too: on a loaded machine it is steadier than the
 // time on the clock.
 //
+// When DISPLAY names an X server, the two are measured on it as well
+// (CourseAgainstBareQtOnX11): the course full screen, as in a classroom, so
+// that asking the screen's size is counted in its time.
+//
 // Usage: startup_bench COURSE_FOLDER [benchmark options]
 
 #include <benchmark/benchmark.h>
@@ -20,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "benchcourse.h"
@@ -43,9 +48,13 @@ struct Start {
     bool ok = false;
 };
 
-Start startOnce(const QString& program, const QStringList& arguments) {
+// Where the programs show their windows: offscreen, or the X server DISPLAY names.
+enum class Screen { Offscreen, X11 };
+
+Start startOnce(const QString& program, const QStringList& arguments, Screen screen) {
     QProcessEnvironment env = bench::programEnvironment();
     env.insert("TAVOLIN_FIRST_FRAME_PROBE", "1");
+    if (screen == Screen::X11) env.remove("QT_QPA_PLATFORM");
     QProcess process;
     process.setProcessEnvironment(env);
     QElapsedTimer clock;
@@ -74,13 +83,13 @@ double median(std::vector<double> values) {
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-void CourseAgainstBareQt(benchmark::State& state) {
+void runCourseAgainstBareQt(benchmark::State& state, Screen screen) {
     const QStringList course{"--content", gCourse, "--no-sound"};
     const QStringList bare{gCourse + "/images/first/start.bmp"};
     std::vector<double> courseMs, bareMs, courseCpu, bareCpu, courseMb, bareMb;
     for (auto _ : state) {
-        const Start a = startOnce(TAVOLIN_BINARY, course);
-        const Start b = startOnce(TAVOLIN_BARE_QT, bare);
+        const Start a = startOnce(TAVOLIN_BINARY, course, screen);
+        const Start b = startOnce(TAVOLIN_BARE_QT, bare, screen);
         if (!a.ok || !b.ok) {
             state.SkipWithError(!a.ok ? "the course did not report its first frame"
                                       : "the bare Qt program did not report its first frame");
@@ -105,6 +114,18 @@ void CourseAgainstBareQt(benchmark::State& state) {
     state.counters["rss_ratio"] = median(courseMb) / median(bareMb);
 }
 
+void CourseAgainstBareQt(benchmark::State& state) {
+    runCourseAgainstBareQt(state, Screen::Offscreen);
+}
+
+void CourseAgainstBareQtOnX11(benchmark::State& state) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        state.SkipWithError("DISPLAY names no X server");
+        return;
+    }
+    runCourseAgainstBareQt(state, Screen::X11);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,10 +133,15 @@ int main(int argc, char** argv) {
         bench::takeCourseArguments(argc, argv, "startup_bench COURSE_FOLDER [benchmark options]");
     if (!course) return 2;
     gCourse = *course;
-    benchmark::RegisterBenchmark("CourseAgainstBareQt", CourseAgainstBareQt)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(20);
+    using Benchmark = void (*)(benchmark::State&);
+    const std::pair<const char*, Benchmark> benchmarks[] = {
+        {"CourseAgainstBareQt", CourseAgainstBareQt},
+        {"CourseAgainstBareQtOnX11", CourseAgainstBareQtOnX11}};
+    for (const auto& [name, function] : benchmarks)
+        benchmark::RegisterBenchmark(name, function)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
