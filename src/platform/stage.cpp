@@ -70,7 +70,7 @@ void scaleByProbeApplication(int argc, char** argv) {
 void prepareFullScreenScaling(int argc, char** argv) {
     if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) return;
     const WindowSystem system = expectedWindowSystem(
-        requestedPlatforms(argc, argv), qgetenv("XDG_SESSION_TYPE"), qtWaylandPluginInstalled());
+        requestedPlatforms(argc, argv), qgetenv("XDG_SESSION_TYPE"), qtWaylandPluginInstalled);
     switch (system) {
         case WindowSystem::Virtual:
             // One virtual screen that needs no scaling.

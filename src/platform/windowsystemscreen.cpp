@@ -14,7 +14,8 @@
 namespace tavolin {
 
 WindowSystem expectedWindowSystem(const QByteArray& requestedPlatforms,
-                                  const QByteArray& sessionType, bool waylandPluginInstalled) {
+                                  const QByteArray& sessionType,
+                                  const std::function<bool()>& waylandPluginInstalled) {
     QByteArray platforms = requestedPlatforms;
     if (platforms.isEmpty()) platforms = sessionType == "wayland" ? "wayland;xcb" : "xcb";
     for (const QByteArray& entry : platforms.split(';')) {
@@ -26,7 +27,7 @@ WindowSystem expectedWindowSystem(const QByteArray& requestedPlatforms,
         if (plugin == "offscreen" || plugin == "minimal") return WindowSystem::Virtual;
         if (plugin == "xcb") return WindowSystem::X11;
         if (plugin.startsWith("wayland")) {
-            if (waylandPluginInstalled) return WindowSystem::Wayland;
+            if (waylandPluginInstalled()) return WindowSystem::Wayland;
             continue;  // Qt moves on to the next platform of the list
         }
         return WindowSystem::Other;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <functional>
 #include <optional>
 
 // Asks the window system itself for the primary screen's size, before any Qt
@@ -21,8 +22,10 @@ enum class WindowSystem {
 // Follows Qt's own choice: the platforms named by "-platform" or
 // QT_QPA_PLATFORM (a ';'-separated list, the first that can load wins), else
 // Wayland in a Wayland session when Qt's Wayland plugin is installed, else X11.
+// `waylandPluginInstalled` is asked only when a Wayland platform comes up.
 WindowSystem expectedWindowSystem(const QByteArray& requestedPlatforms,
-                                  const QByteArray& sessionType, bool waylandPluginInstalled);
+                                  const QByteArray& sessionType,
+                                  const std::function<bool()>& waylandPluginInstalled);
 
 // True when a Qt platform plugin for Wayland is among the installed ones.
 bool qtWaylandPluginInstalled();

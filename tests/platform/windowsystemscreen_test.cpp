@@ -35,10 +35,25 @@ TEST(ExpectedWindowSystem, FollowsQtsChoiceOfPlatform) {
         {"wayland", "", false, WindowSystem::Other},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(expectedWindowSystem(c.requested, c.session, c.waylandPlugin), c.expected)
+        EXPECT_EQ(expectedWindowSystem(c.requested, c.session, [&] { return c.waylandPlugin; }),
+                  c.expected)
             << "platform '" << c.requested << "', session '" << c.session << "', plugin "
             << c.waylandPlugin;
     }
+}
+
+TEST(ExpectedWindowSystem, LooksForTheWaylandPluginOnlyWhenWaylandComesUp) {
+    int looks = 0;
+    const auto plugin = [&] {
+        ++looks;
+        return true;
+    };
+    expectedWindowSystem("offscreen", "wayland", plugin);
+    expectedWindowSystem("", "x11", plugin);
+    expectedWindowSystem("xcb;wayland", "wayland", plugin);
+    EXPECT_EQ(looks, 0);
+    expectedWindowSystem("", "wayland", plugin);
+    EXPECT_EQ(looks, 1);
 }
 
 TEST(NativeScreen, LogicalSizeDividesByTheOutputScale) {
