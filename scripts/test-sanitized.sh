@@ -13,11 +13,10 @@ export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=0:detect_stac
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 BUILD_DIR="${TAVOLIN_ASAN_BUILD_DIR:-build-asan}"
 
-launcher=()
-if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+source scripts/ccache-env.sh
 started=$(date +%s)
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOLIN_SANITIZE=ON \
-  -DTAVOLIN_TESTS=ON -DTAVOLIN_BENCH=OFF "${launcher[@]}" >/dev/null
+  -DTAVOLIN_TESTS=ON -DTAVOLIN_BENCH=OFF "${compiler_launcher[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)"
 built=$(date +%s)
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
