@@ -2,9 +2,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include "platform/contentpaths.h"
+#include "platform/safewrite.h"
 #include "platform/textcodec.h"
 
 namespace tavolin {
@@ -106,12 +106,7 @@ bool writeEntryPage(const QString& file, const QString& definition, QString* err
         if (error) *error = codecError;
         return false;
     }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.commit()) {
-        if (error) *error = QStringLiteral("%1: %2").arg(file, out.errorString());
-        return false;
-    }
-    return true;
+    return writeFileSafely(file, *bytes, error);
 }
 
 }  // namespace tavolin

@@ -1,11 +1,11 @@
 #include "family/treefiles.h"
 
 #include "platform/contentpaths.h"
+#include "platform/safewrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace tavolin::family {
 namespace {
@@ -74,17 +74,6 @@ Record unpackAt(const QByteArray& bytes, int index) {
     return Record::unpack(std::span<const std::uint8_t, Record::kSize>(at, Record::kSize));
 }
 
-bool writeBeside(QSaveFile& out, const QByteArray& bytes, QString* error) {
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
-        setError(
-            error,
-            QStringLiteral("Файл %1 не записан: %2").arg(shown(out.fileName()), out.errorString()));
-        out.cancelWriting();
-        return false;
-    }
-    return true;
-}
-
 // Copies a picture into place through a file beside it, so that a failed
 // copy never leaves half a picture.
 bool copyPicture(const QString& from, const QString& to, QString* error) {
@@ -99,14 +88,7 @@ bool copyPicture(const QString& from, const QString& to, QString* error) {
                  QStringLiteral("Папка %1 не создаётся.").arg(shown(QFileInfo(to).absolutePath())));
         return false;
     }
-    QSaveFile out(to);
-    if (!writeBeside(out, in.readAll(), error)) return false;
-    if (!out.commit()) {
-        setError(error,
-                 QStringLiteral("Картинка %1 не записана: %2").arg(shown(to), out.errorString()));
-        return false;
-    }
-    return true;
+    return writeFileSafely(to, in.readAll(), error);
 }
 
 }  // namespace
@@ -185,25 +167,24 @@ std::optional<TreeFileContents> readTreeFiles(const QString& treeFile, QString* 
 }
 
 bool writeTreeFiles(const QString& base, const TreeFileContents& contents, QString* error) {
-    QSaveFile tree(treeFileName(base));
-    QSaveFile details(detailFileName(base));
-    if (!writeBeside(tree, packAll(contents.persons), error)) return false;
-    if (!writeBeside(details, packAll(contents.details), error)) {
-        tree.cancelWriting();
+    const QFileInfo where(base);
+    const auto folder = WriteFolder::open(where.absolutePath(), error);
+    if (!folder) return false;
+    const QString treeName = treeFileName(where.fileName());
+    const QString detailName = detailFileName(where.fileName());
+    const auto tree = folder->writeBeside(treeName, packAll(contents.persons), error);
+    if (!tree) return false;
+    const auto details = folder->writeBeside(detailName, packAll(contents.details), error);
+    if (!details || !folder->mayWrite(treeName, error)) {
+        folder->discard(*tree);
+        if (details) folder->discard(*details);
         return false;
     }
-    if (!details.commit()) {
-        setError(error, QStringLiteral("Файл %1 не записан: %2")
-                            .arg(shown(details.fileName()), details.errorString()));
-        tree.cancelWriting();
+    if (!folder->moveIntoPlace(*details, detailName, error)) {
+        folder->discard(*tree);
         return false;
     }
-    if (!tree.commit()) {
-        setError(error, QStringLiteral("Файл %1 не записан: %2")
-                            .arg(shown(tree.fileName()), tree.errorString()));
-        return false;
-    }
-    return true;
+    return folder->moveIntoPlace(*tree, treeName, error);
 }
 
 QString familyFolderOf(const QString& programFolder) {

@@ -1,6 +1,8 @@
 #include "platform/textcodec.h"
 
 #include <QHash>
+#include <QStringDecoder>
+#include <algorithm>
 #include <array>
 
 namespace tavolin::text {
@@ -28,7 +30,8 @@ char16_t byteToChar(unsigned char b) {
 const QHash<char16_t, unsigned char>& highReverse() {
     static const QHash<char16_t, unsigned char> table = [] {
         QHash<char16_t, unsigned char> t;
-        for (int i = 0; i < 64; ++i) t.insert(kHighTable[i], static_cast<unsigned char>(0x80 + i));
+        for (int i = 0; i < 64; ++i)
+            t.insert(kHighTable[i], static_cast<unsigned char>(0x80 + i));
         return t;
     }();
     return table;
@@ -47,8 +50,22 @@ std::optional<unsigned char> charToByte(char16_t c) {
 QString decode(const QByteArray& bytes) {
     QString out(bytes.size(), Qt::Uninitialized);
     QChar* dst = out.data();
-    for (char b : bytes) *dst++ = QChar(byteToChar(static_cast<unsigned char>(b)));
+    for (char b : bytes)
+        *dst++ = QChar(byteToChar(static_cast<unsigned char>(b)));
     return out;
+}
+
+QString decodeEditable(const QByteArray& bytes) {
+    static const QByteArray utf8Mark("\xEF\xBB\xBF");
+    if (bytes.startsWith(utf8Mark)) return QString::fromUtf8(bytes.mid(utf8Mark.size()));
+    const bool beyondAscii =
+        std::any_of(bytes.begin(), bytes.end(), [](char b) { return (b & 0x80) != 0; });
+    if (beyondAscii) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        const QString decoded = utf8.decode(bytes);
+        if (!utf8.hasError()) return decoded;
+    }
+    return decode(bytes);
 }
 
 std::optional<QByteArray> encode(const QString& text, QString* error) {
@@ -57,8 +74,9 @@ std::optional<QByteArray> encode(const QString& text, QString* error) {
         auto b = charToByte(text[i].unicode());
         if (!b) {
             if (error) {
-                *error = QStringLiteral("The character '%1' (U+%2) at position %3 has no form in "
-                                        "the course code page.")
+                *error = QStringLiteral(
+                             "The character '%1' (U+%2) at position %3 has no form in "
+                             "the course code page.")
                              .arg(text.mid(i, text[i].isHighSurrogate() ? 2 : 1))
                              .arg(text[i].unicode(), 4, 16, QLatin1Char('0'))
                              .arg(i + 1);
@@ -70,6 +88,8 @@ std::optional<QByteArray> encode(const QString& text, QString* error) {
     return out;
 }
 
-bool canEncode(QChar c) { return charToByte(c.unicode()).has_value(); }
+bool canEncode(QChar c) {
+    return charToByte(c.unicode()).has_value();
+}
 
 }  // namespace tavolin::text

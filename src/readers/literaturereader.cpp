@@ -34,11 +34,10 @@ QString picture(const QString& name) {
 }
 
 void tellDamaged(QWidget* owner, const QString& caption, const QString& text,
-                 const LiteratureTree& tree, int section) {
+                 const LiteratureTree& tree) {
     // Said without holding the screen up: the reader goes on with what was read.
-    showPassingMessage(
-        owner, QMessageBox::Critical, caption, text, QStringLiteral("TreeDamagedMessage"),
-        QStringLiteral("%1: %2").arg(LiteratureTree::filePath(section), tree.error()));
+    showPassingMessage(owner, QMessageBox::Critical, caption, text,
+                       QStringLiteral("TreeDamagedMessage"), tree.error());
 }
 
 }  // namespace
@@ -230,10 +229,10 @@ void LiteratureReader::loadTree(bool atCreation) {
     if (tree_.problem() == LiteratureTree::Problem::None) return;
     if (atCreation)
         tellDamaged(form_, QStringLiteral("Буруу!"),
-                    QStringLiteral("Данные, используемые программой повреждены!"), tree_, section);
+                    QStringLiteral("Данные, используемые программой повреждены!"), tree_);
     else
         tellDamaged(form_, QStringLiteral("Ошибка"),
-                    QStringLiteral("Данные, используемые программой повреждены"), tree_, section);
+                    QStringLiteral("Данные, используемые программой повреждены"), tree_);
 }
 
 void LiteratureReader::switchSection(int m) {

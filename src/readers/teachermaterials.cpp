@@ -33,10 +33,10 @@ QString picture(const QString& name) {
 
 // A list or headings file that cannot be read: said without holding the
 // screen up, naming the file, and the screen goes on with what it has.
-void tellUnreadable(QWidget* owner, const QString& coursePath, const QString& error) {
-    showPassingMessage(owner, QMessageBox::Warning, QStringLiteral("Ошибка"),
-                       QStringLiteral("Не удалось прочитать файл %1").arg(coursePath),
-                       QStringLiteral("FileMessage"), error);
+// `error` names the file and says what is wrong with it.
+void tellUnreadable(QWidget* owner, const QString& error) {
+    showPassingMessage(owner, QMessageBox::Warning, QStringLiteral("Ошибка"), error,
+                       QStringLiteral("FileMessage"));
 }
 
 }  // namespace
@@ -182,7 +182,7 @@ void TeacherMaterials::loadList(int s) {
     QString error;
     const auto text = readCourseText(teacherfiles::listPath(s), &error);
     if (!text) {
-        tellUnreadable(form_, teacherfiles::listPath(s), error);
+        tellUnreadable(form_, error);
         return;
     }
     titles_ = teacherfiles::parseTitles(*text);
@@ -247,7 +247,7 @@ void TeacherMaterials::setHeading(int page) {
         const QString file = teacherfiles::headingsPath(section);
         QString error;
         const auto text = readCourseText(file, &error);
-        if (!text) tellUnreadable(form_, file, error);
+        if (!text) tellUnreadable(form_, error);
         // Without a heading for the page, its title from the list stands above it.
         const auto heading = text ? teacherfiles::headingOf(*text, page) : std::nullopt;
         titleLabel->setText(heading ? heading->title : titles_.value(page - 1));

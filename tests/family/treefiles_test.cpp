@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "family/familytree.h"
 #include "platform/contentpaths.h"
+#include "support/coursewords.h"
 #include "support/testfiles.h"
 
 using namespace tavolin::family;
@@ -254,6 +256,39 @@ TEST_F(TreeFilesTest, FailedSaveLeavesTheOldPairAndTheTreeAsTheyWere) {
     TreeFileContents none;
     EXPECT_FALSE(saveTree(base, family, paths, none, &error));
     EXPECT_EQ(readFile(base + "1.chr"), oldTree);
+}
+
+TEST_F(TreeFilesTest, LinksWhereTheSavedFilesShouldBeAreNotWrittenThrough) {
+    ContentPaths::setCurrent(program.path());
+    const QString outside = pupil.write("outside.bin", "someone else's");
+    struct Case {
+        const char* link;  // below the program folder
+        const char* base;  // saved under
+    };
+    const Case cases[] = {
+        {"Data/DB/Saves/tree1.chr", "tree"},
+        {"Data/DB/Saves/pair2.chp", "pair"},
+        {"Data/design/Episode V/User Catalogue/own2.jpg", "own"},
+    };
+    program.mkdir("Data/design/Episode V/User Catalogue");
+    for (const Case& c : cases) {
+        const QString link = program.path() + "/" + c.link;
+        ASSERT_TRUE(QFile::link(outside, link)) << c.link;
+        TreeFileContents contents = contentsOf(sampleTree());
+        QString error;
+        EXPECT_FALSE(saveTree(saves + "/" + c.base, family, paths, contents, &error)) << c.link;
+        // Refused as a link, or as a path that leads out of the program folder.
+        EXPECT_TRUE(error.contains(QString::fromUtf8("ссылка")) ||
+                    error.contains(QString::fromUtf8("вне папки")))
+            << error.toStdString();
+        EXPECT_TRUE(tavolin::testutil::inCourseWords(error, QString::fromUtf8(c.link)));
+        EXPECT_EQ(readFile(outside), "someone else's") << c.link;
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << c.link;
+    }
+    // Nothing of a refused pair went into place.
+    EXPECT_FALSE(QFileInfo::exists(saves + "/tree2.chp"));
+    EXPECT_FALSE(QFileInfo::exists(saves + "/pair1.chr"));
+    ContentPaths::setCurrent(QDir::currentPath());
 }
 
 }  // namespace

@@ -79,9 +79,9 @@ TEST_F(WebAddressTest, MissingPagesAndPathsOutsideTheFolder) {
         const char* problem;
     };
     const Case cases[] = {
-        {"./data/theory/9_9.htm", "not found"}, {"./data/empty", "folder"},
-        {"../secret.htm", "outside"},           {"./data/../../secret.htm", "outside"},
-        {"C:\\Windows\\win.ini", "outside"},
+        {"./data/theory/9_9.htm", "не найден"}, {"./data/empty", "папка"},
+        {"../secret.htm", "вне папки"},         {"./data/../../secret.htm", "вне папки"},
+        {"C:\\Windows\\win.ini", "вне папки"},
     };
     for (const Case& c : cases) {
         const WebAddress missing = resolveWebAddress(c.address);

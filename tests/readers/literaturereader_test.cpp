@@ -19,6 +19,7 @@
 #include "platform/webview.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
+#include "support/coursewords.h"
 #include "support/testfiles.h"
 
 using namespace tavolin;
@@ -185,7 +186,9 @@ TEST_F(LiteratureReaderTest, ABadlyIndentedTreeKeepsWhatCameBeforeAndSaysSo) {
     EXPECT_EQ(treeCaptions(), QStringList({"Оньһон", "Эрдэм"}));
     ASSERT_EQ(damagedMessages().size(), 1);
     EXPECT_EQ(damagedMessages().first()->text(), "Данные, используемые программой повреждены");
-    EXPECT_TRUE(damagedMessages().first()->informativeText().contains("line 3"));
+    const QString detail = damagedMessages().first()->informativeText();
+    EXPECT_TRUE(detail.contains("строка 3")) << detail.toStdString();
+    EXPECT_TRUE(testutil::inCourseWords(detail, "data/uran/2.sav"));
     reader->openNode(1);
     EXPECT_TRUE(reader->textOpen());
 }
@@ -194,7 +197,8 @@ TEST_F(LiteratureReaderTest, AMissingTreeLeavesAnEmptyTreeAndTheReaderGoesOn) {
     reader->switchSection(3);
     EXPECT_TRUE(treeCaptions().isEmpty());
     ASSERT_EQ(damagedMessages().size(), 1);
-    EXPECT_TRUE(damagedMessages().first()->informativeText().contains("./data/uran/3.sav"));
+    EXPECT_TRUE(
+        testutil::inCourseWords(damagedMessages().first()->informativeText(), "data/uran/3.sav"));
     reader->openSelected();
     EXPECT_FALSE(reader->textOpen());
     reader->switchSection(1);

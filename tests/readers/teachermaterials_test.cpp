@@ -17,6 +17,7 @@
 #include "platform/webview.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
+#include "support/coursewords.h"
 #include "support/testfiles.h"
 
 using namespace tavolin;
@@ -112,7 +113,8 @@ TEST_F(TeacherMaterialsTest, AMissingHeadingsFileIsNamedAndThePageStillOpens) {
     materials->openPage(1);
     const auto messages = form.findChildren<QMessageBox*>("FileMessage");
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first()->text().contains("./data/teach/inf/hash.sav"));
+    EXPECT_TRUE(testutil::inCourseWords(messages.first()->text(), "data/teach/inf/hash.sav"));
+    EXPECT_TRUE(messages.first()->informativeText().isEmpty());
     EXPECT_EQ(title(), "Заабари");  // the list's title stands in
     EXPECT_EQ(materials->mode(), 2);
     EXPECT_TRUE(form.webBrowser->isVisible());
@@ -124,7 +126,7 @@ TEST_F(TeacherMaterialsTest, AMissingListIsNamedAndLeavesAnEmptyList) {
     EXPECT_EQ(list()->count(), 0);
     const auto messages = form.findChildren<QMessageBox*>("FileMessage");
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first()->text().contains("./data/teach/hash.sav"));
+    EXPECT_TRUE(testutil::inCourseWords(messages.first()->text(), "data/teach/hash.sav"));
     materials->openSelected();
     EXPECT_EQ(materials->mode(), 1);
     materials->switchSection(2);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "platform/coursefile.h"
 #include "platform/textcodec.h"
 
 namespace tavolin::family {
@@ -61,7 +62,10 @@ std::optional<std::vector<QuizQuestion>> QuestionFile::read(const QString& file,
         if (error) *error = QStringLiteral("Quests.txt is not found");
         return std::nullopt;
     }
-    QString text = text::decode(in.readAll());
+    in.close();
+    const auto bytes = coursefile::read(file, coursefile::kTextLimit, error);
+    if (!bytes) return std::nullopt;
+    QString text = text::decodeEditable(*bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();

@@ -1,8 +1,9 @@
 #include "greetings/games/resulttable.h"
 
 #include <QFile>
-#include <QSaveFile>
 
+#include "platform/coursefile.h"
+#include "platform/safewrite.h"
 #include "platform/textcodec.h"
 
 namespace tavolin {
@@ -106,24 +107,18 @@ int ResultTable::insert(const QString& login, const QVector<int>& stageResults) 
 }
 
 bool ResultTable::load(const QString& fileName, QString* error) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto bytes = coursefile::read(fileName, coursefile::kTextLimit, error);
+    if (!bytes) {
         parse(QString());
-        if (error) *error = file.errorString();
         return false;
     }
-    return parse(text::decode(file.readAll()));
+    return parse(text::decode(*bytes));
 }
 
 bool ResultTable::save(const QString& fileName, QString* error) const {
     const auto bytes = text::encode(format(), error);
     if (!bytes) return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    return writeFileSafely(fileName, *bytes, error);
 }
 
 }  // namespace tavolin

@@ -304,7 +304,8 @@ void WordGameScreen::finishTest() {
         const QString file = resultFile();
         QString error;
         if (file.isEmpty() || !table_.save(file, &error))
-            message = QStringLiteral("Үрэ дүн хадагалагдаагүй: файл бэшэгдэнэгүй.");
+            message = QStringLiteral("Үрэ дүн хадагалагдаагүй.") +
+                      (error.isEmpty() ? QString() : QLatin1Char(' ') + error);
     }
     testFinished(row);
     showResults();

@@ -1,9 +1,10 @@
 #include "greetings/quiz/resulttable.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "greetings/courselines.h"
+#include "platform/coursefile.h"
+#include "platform/safewrite.h"
 #include "platform/textcodec.h"
 
 namespace tavolin::greetings {
@@ -67,13 +68,10 @@ QStringList ResultTable::lines() const {
 }
 
 std::optional<ResultTable> readResultFile(const QString& file, QString* error) {
-    QFile in(file);
-    if (!in.exists()) return ResultTable();
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (error) *error = in.errorString();
-        return std::nullopt;
-    }
-    return ResultTable::fromLines(splitCourseLines(in.readAll()));
+    if (!QFile::exists(file)) return ResultTable();
+    const auto bytes = coursefile::read(file, coursefile::kTextLimit, error);
+    if (!bytes) return std::nullopt;
+    return ResultTable::fromLines(splitCourseLines(*bytes));
 }
 
 namespace {
@@ -89,18 +87,10 @@ QByteArray encodeLenient(const QString& line) {
 }  // namespace
 
 bool writeResultFile(const QString& file, const ResultTable& table, QString* error) {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) {
-        if (error) *error = out.errorString();
-        return false;
-    }
+    QByteArray bytes;
     for (const QString& line : table.lines())
-        out.write(encodeLenient(line) + "\r\n");
-    if (!out.commit()) {
-        if (error) *error = out.errorString();
-        return false;
-    }
-    return true;
+        bytes += encodeLenient(line) + "\r\n";
+    return writeFileSafely(file, bytes, error);
 }
 
 }  // namespace tavolin::greetings

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
+#include "platform/contentpaths.h"
 #include "platform/textcodec.h"
+#include "support/coursewords.h"
 #include "support/testfiles.h"
 
 using namespace tavolin;
@@ -161,6 +164,24 @@ TEST(ResultTableTest, SaveWritesTheCoursePageAndLoadReadsItBack) {
     EXPECT_TRUE(again.load(file));
     EXPECT_EQ(again.row(0).login, QStringLiteral("Һэсэг"));
     EXPECT_EQ(again.row(0).total, 45);
+}
+
+TEST(ResultTableTest, AResultsFileThatIsALinkToTheRegisterIsRefusedAndTheRegisterKept) {
+    testutil::TempFolder folder;
+    ContentPaths::setCurrent(folder.path());
+    const QString store = folder.write("data/usr", "SQLite format 3 and every pupil");
+    const QString file = folder.mkdir("images/amar/body") + "/res.txt";
+    ASSERT_TRUE(QFile::link(store, file));
+    ResultTable table(7);
+    EXPECT_FALSE(table.load(file));
+    table.insert(QStringLiteral("Һэсэг"), {4, 4, 4, 4, 4, 4, 4});
+    QString error;
+    EXPECT_FALSE(table.save(file, &error));
+    EXPECT_TRUE(testutil::inCourseWords(error, "images/amar/body/res.txt"));
+    QFile raw(store);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_EQ(raw.readAll(), "SQLite format 3 and every pupil");
+    ContentPaths::setCurrent(QDir::currentPath());
 }
 
 TEST(ResultTableTest, MissingFileLoadsAsAnEmptyTable) {
