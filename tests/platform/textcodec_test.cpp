@@ -6,7 +6,8 @@ using namespace tavolin;
 
 TEST(TextCodec, EveryByteSurvivesDecodeThenEncode) {
     QByteArray all;
-    for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
+    for (int b = 0; b < 256; ++b)
+        all.append(static_cast<char>(b));
     const QString decoded = text::decode(all);
     ASSERT_EQ(decoded.size(), 256);
     auto encoded = text::encode(decoded);

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -19,6 +21,7 @@
 #include "platform/webview.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
+#include "shell/sectionchooser.h"
 #include "support/coursewords.h"
 #include "support/testfiles.h"
 
@@ -212,6 +215,42 @@ TEST_F(LiteratureReaderTest, ADamagedFirstSectionSaysSoWithTheCreationMessage) {
     ASSERT_FALSE(damagedMessages().isEmpty());
     EXPECT_EQ(damagedMessages().last()->windowTitle(), "Буруу!");
     EXPECT_EQ(damagedMessages().last()->text(), "Данные, используемые программой повреждены!");
+}
+
+TEST_F(LiteratureReaderTest, ALongTitleIsWholeInTheScrollingTreeAndCutShortAboveThePage) {
+    const QString title = QString::fromUtf8(
+        "Хулганын ехэ һанаан ба үбгэн эсэгын гурбан хүбүүдэй "
+        "тухай ута ута үльгэр, хэзээшье дууһахагүй нэрэтэй");
+    folder.write("data/uran/4.sav", cp1251(title + "\r\n"));
+    folder.write("data/uran/4/0.htm", cp1251("<html><body><p>Үльгэр.</p></body></html>"));
+    reader->switchSection(4);
+    QCoreApplication::processEvents();
+
+    // The tree shows the title whole; its bar below brings the end into view.
+    QTreeWidget* tree = form.TreeView1;
+    const QModelIndex first = tree->model()->index(0, 0);
+    EXPECT_GT(tree->visualRect(first).width(), tree->viewport()->width());
+    QScrollBar* bar = form.spSkinScrollBar2;
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(tree->horizontalScrollBar()->value(), bar->maximum());
+
+    // Above the page it stops short of the section buttons and the exit.
+    reader->openNode(0);
+    auto* label = widget<QLabel>("titleLabel");
+    EXPECT_LE(label->geometry().right(), 584);
+    EXPECT_LT(label->geometry().right(), widget<QWidget>("exit")->x());
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_EQ(label->toolTip(), title);
+    // A printed page goes by its title.
+    EXPECT_EQ(form.webBrowser->documentName(), title);
+
+    // The course window's topic tree gets the shared tree back as it was.
+    switchScreen(new SectionChooser(&form));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tree->header()->stretchLastSection());
+    EXPECT_EQ(tree->textElideMode(), Qt::ElideRight);
+    EXPECT_TRUE(form.webBrowser->documentName().isEmpty());
 }
 
 }  // namespace
