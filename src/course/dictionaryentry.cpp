@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "platform/contentpaths.h"
+#include "platform/coursefile.h"
 #include "platform/safewrite.h"
 #include "platform/textcodec.h"
 
@@ -66,12 +67,9 @@ EntryLookUp findDictionaryEntry(const QStringList& lines, const QString& anchor)
 }
 
 std::optional<QStringList> readDictionaryLines(const QString& file, QString* error) {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("%1: %2").arg(file, in.errorString());
-        return std::nullopt;
-    }
-    QStringList lines = text::decode(in.readAll()).split(QLatin1Char('\n'));
+    const auto bytes = coursefile::read(file, coursefile::kDictionaryLimit, error);
+    if (!bytes) return std::nullopt;
+    QStringList lines = text::decodeEditable(*bytes).split(QLatin1Char('\n'));
     for (QString& line : lines) {
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
     }

@@ -75,8 +75,8 @@ std::optional<QByteArray> encode(const QString& text, QString* error) {
         if (!b) {
             if (error) {
                 *error = QStringLiteral(
-                             "The character '%1' (U+%2) at position %3 has no form in "
-                             "the course code page.")
+                             "Знак «%1» (U+%2) на месте %3 не записывается в "
+                             "кодировке курса.")
                              .arg(text.mid(i, text[i].isHighSurrogate() ? 2 : 1))
                              .arg(text[i].unicode(), 4, 16, QLatin1Char('0'))
                              .arg(i + 1);

@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include "platform/contentpaths.h"
+#include "platform/pictures.h"
 #include "platform/treetext.h"
 #include "support/coursewords.h"
 #include "support/testfiles.h"
@@ -65,6 +66,21 @@ TEST_F(CourseFileTest, ATreeFileSavedAsUtf8ShowsItsTitles) {
     const TreeText tree = TreeText::parse(*text, TreeText::DeepJumps::EndTree);
     ASSERT_EQ(tree.nodes.size(), 2);
     EXPECT_EQ(tree.nodes[1].text, QStringLiteral("Үнэгэн ба тогоруу"));
+}
+
+TEST_F(CourseFileTest, APictureFileBeyondItsLimitIsRefusedWithItsName) {
+    QDir().mkpath(folder.path() + "/images");
+    QFile huge(folder.path() + "/images/start.bmp");
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.write("BM"));
+    ASSERT_TRUE(huge.resize(coursefile::kPictureLimit + 1));
+    huge.close();
+    QString error;
+    EXPECT_TRUE(loadPicture("./images/start.bmp", &error).isNull());
+    EXPECT_TRUE(testutil::inCourseWords(error, "images/start.bmp")) << error.toStdString();
+    folder.write("images/text.bmp", "not a picture");
+    EXPECT_TRUE(loadPicture("./images/text.bmp", &error).isNull());
+    EXPECT_TRUE(testutil::inCourseWords(error, "images/text.bmp")) << error.toStdString();
 }
 
 }  // namespace

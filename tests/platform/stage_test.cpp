@@ -10,12 +10,12 @@ TEST(Stage, ScalesTheCanvasUniformlyToTheLargestFit) {
         double factor;
     };
     const Case cases[] = {
-        {{800, 600}, 1.0},   {{1024, 768}, 1.28}, {{1920, 1080}, 1.8}, {{1280, 1024}, 1.6},
-        {{3840, 2160}, 3.6}, {{640, 480}, 0.8},   {{0, 0}, 1.0},       {{-5, 600}, 1.0},
+        {{800, 600}, 1.0},   {{1024, 768}, 1.28}, {{1920, 1080}, 1.8},
+        {{1280, 1024}, 1.6}, {{3840, 2160}, 3.6}, {{640, 480}, 0.8},
+        {{0, 0}, 1.0},       {{-5, 600}, 1.0},
     };
     for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(stageScaleFactor(c.screen), c.factor)
-            << c.screen.width() << "x" << c.screen.height();
+        EXPECT_DOUBLE_EQ(stageScaleFactor(c.screen), c.factor) << c.screen.width() << "x" << c.screen.height();
     }
 }
 

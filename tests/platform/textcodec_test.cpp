@@ -50,7 +50,7 @@ TEST(TextCodec, RefusesCharactersWithoutAByte) {
         QString error;
         const QString input = QStringLiteral("ab") + QChar(c);
         EXPECT_FALSE(text::encode(input, &error).has_value()) << int(c);
-        EXPECT_TRUE(error.contains(QStringLiteral("position 3"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("на месте 3"))) << error.toStdString();
         EXPECT_FALSE(text::canEncode(QChar(c)));
     }
     EXPECT_FALSE(text::encode(QString::fromUtf8("сайн 😀")).has_value());
