@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -212,6 +213,20 @@ TEST_F(UsersCommandTest, ExportWritesEveryGradeAndNeverThePassword) {
         "'=Саша,,,,,",
     };
     EXPECT_EQ(rows, expected);
+}
+
+TEST_F(UsersCommandTest, ExportNeverWritesOverTheRegisterOrThroughALink) {
+    const QString outside = folder.path() + "/elsewhere.txt";
+    QFile(outside).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(outside, folder.path() + "/link.csv"));
+    ASSERT_TRUE(QFile::link(store, folder.path() + "/register.csv"));
+    for (const char* target : {"data/usr", "link.csv", "register.csv"}) {
+        EXPECT_NE(run({"export", folder.path() + "/" + target}), kDone) << target;
+        EXPECT_TRUE(console.err.contains(QString::fromLatin1(target))) << str(console.err);
+    }
+    EXPECT_EQ(QFileInfo(outside).size(), 0);
+    EXPECT_EQ(logins(), (QStringList{"Дулма", "Баир", "=Саша"}));
+    EXPECT_TRUE(signsIn("Баир", "sokol"));
 }
 
 TEST_F(UsersCommandTest, AMissingRegisterEndsWithStatusTwo) {
