@@ -61,7 +61,7 @@ QString registerTroubleText(TableDataset::Failure failure) {
         case TableDataset::Failure::Damaged:
             return QStringLiteral("файл usr поврежден.");
         case TableDataset::Failure::Missing:
-            return QStringLiteral("файл usr не найден.");
+            return QStringLiteral("файл usr не найден: его удалили или переместили.");
         case TableDataset::Failure::DiskFull:
             return QStringLiteral("диск заполнен.");
         case TableDataset::Failure::None:

@@ -47,8 +47,7 @@ class StoreLock {
     ~StoreLock() { release(); }
     bool held() const { return held_; }
     void release() {
-        if (!QSqlDatabase::contains(kName))
-            return;
+        if (!QSqlDatabase::contains(kName)) return;
         {
             QSqlDatabase db = QSqlDatabase::database(kName, false);
             QSqlQuery(db).exec("ROLLBACK");
@@ -489,13 +488,11 @@ class TableDatasetReadOnlyTest : public TableDatasetTest,
 
 TEST_P(TableDatasetReadOnlyTest, PostFailsSaysWhyAndKeepsTheEdit) {
     addUsers({"a"});
-    if (GetParam().beforeOpen)
-        makeReadOnly();
+    if (GetParam().beforeOpen) makeReadOnly();
     TableDataset data;
     ASSERT_TRUE(data.open(store, "usr1")) << str(data.lastError());
     EXPECT_EQ(data.asString("login"), "a");  // reading still works
-    if (!GetParam().beforeOpen)
-        makeReadOnly();
+    if (!GetParam().beforeOpen) makeReadOnly();
 
     ASSERT_TRUE(data.edit());
     ASSERT_TRUE(data.setValue("e1", "t1^/1;5^"));
@@ -572,6 +569,19 @@ TEST_F(TableDatasetTest, AMissingStoreIsAClearError) {
     EXPECT_FALSE(data.open("../usr", "usr1"));
 }
 
+// The register removed while the course runs: a grade stored then fails as a
+// store that is gone, not as a file that could not be written.
+TEST_F(TableDatasetTest, AStoreRemovedWhileOpenFailsAsMissing) {
+    addUsers({"b"});
+    TableDataset data;
+    ASSERT_TRUE(data.open(store, "usr1"));
+    ASSERT_TRUE(QFile::remove(store));
+    ASSERT_TRUE(data.edit());
+    ASSERT_TRUE(data.setValue("e1", "t1^/1;5^"));
+    EXPECT_FALSE(data.post());
+    EXPECT_EQ(data.lastFailure(), TableDataset::Failure::Missing) << str(data.lastError());
+}
+
 TEST_F(TableDatasetTest, AFileThatIsNoDatabaseIsAClearError) {
     QByteArray garbage;
     for (int i = 0; i < 4096; ++i)
@@ -639,8 +649,7 @@ TEST_F(TableDatasetTest, CloseDiscardsAnEditThatWasNotPosted) {
 QStringList* messageSink = nullptr;
 
 void captureMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type != QtDebugMsg && type != QtInfoMsg && messageSink)
-        messageSink->append(message);
+    if (type != QtDebugMsg && type != QtInfoMsg && messageSink) messageSink->append(message);
 }
 
 TEST_F(TableDatasetTest, ManyDatasetsOnOneStoreLeaveNoConnectionBehind) {
