@@ -47,7 +47,8 @@ class StoreLock {
     ~StoreLock() { release(); }
     bool held() const { return held_; }
     void release() {
-        if (!QSqlDatabase::contains(kName)) return;
+        if (!QSqlDatabase::contains(kName))
+            return;
         {
             QSqlDatabase db = QSqlDatabase::database(kName, false);
             QSqlQuery(db).exec("ROLLBACK");
@@ -488,11 +489,13 @@ class TableDatasetReadOnlyTest : public TableDatasetTest,
 
 TEST_P(TableDatasetReadOnlyTest, PostFailsSaysWhyAndKeepsTheEdit) {
     addUsers({"a"});
-    if (GetParam().beforeOpen) makeReadOnly();
+    if (GetParam().beforeOpen)
+        makeReadOnly();
     TableDataset data;
     ASSERT_TRUE(data.open(store, "usr1")) << str(data.lastError());
     EXPECT_EQ(data.asString("login"), "a");  // reading still works
-    if (!GetParam().beforeOpen) makeReadOnly();
+    if (!GetParam().beforeOpen)
+        makeReadOnly();
 
     ASSERT_TRUE(data.edit());
     ASSERT_TRUE(data.setValue("e1", "t1^/1;5^"));
@@ -649,7 +652,8 @@ TEST_F(TableDatasetTest, CloseDiscardsAnEditThatWasNotPosted) {
 QStringList* messageSink = nullptr;
 
 void captureMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type != QtDebugMsg && type != QtInfoMsg && messageSink) messageSink->append(message);
+    if (type != QtDebugMsg && type != QtInfoMsg && messageSink)
+        messageSink->append(message);
 }
 
 TEST_F(TableDatasetTest, ManyDatasetsOnOneStoreLeaveNoConnectionBehind) {
