@@ -43,14 +43,18 @@ QString optionsHelp() {
         "                  executable's folder when it holds data/, else the sample course\n"
         "  --window        a plain 800 x 600 window instead of full screen\n"
         "  --script FILE   a scripted run: one action a line (click X Y, type TEXT, key NAME,\n"
-        "                  wait MS, shot FILE.png, dump FILE.json, close, quit, ...)\n"
+        "                  waitfor NAME, idle, shot FILE.png, dump FILE.json, close, quit, ...)\n"
         "  --no-sound      open no sound device\n"
         "  --help          this text\n\n"
         "Environment:\n"
         "  TAVOLIN_CLASSROOM_BROADCAST  address of the classroom discovery broadcast\n"
         "                               (default 255.255.255.255)\n"
         "  TAVOLIN_CLASSROOM_PORTS      teacher TCP, teacher UDP, pupil UDP, pupil TCP\n"
-        "                               (default 1986,1987,1988,1989)\n");
+        "                               (default 1986,1987,1988,1989)\n"
+        "  TAVOLIN_QUIZ_SEED            a whole number: the picture quiz asks the same\n"
+        "                               questions every run (default: the clock)\n"
+        "  TAVOLIN_GAMES_SEED           a whole number: the body and clothes games ask in\n"
+        "                               the same order every run (default: the clock)\n");
 }
 
 QString chooseContentFolder(const Options& options, const QString& executableFolder,
