@@ -96,6 +96,25 @@ TEST_F(TeacherMaterialsTest, SectionsTwoAndThreeTakeTheirHeadingsFromTheHeadings
     EXPECT_EQ(materials->hideState(), TeacherMaterials::ListShown);
 }
 
+TEST_F(TeacherMaterialsTest, LongHeadingsStopShortOfTheButtonsAndThePageIsPrintedByItsTitle) {
+    const QString longTitle = QString::fromUtf8(
+        "Морфологи. 6 класс. Нэрэ үгын падежнүүд, тэдэнэй удха ба хэрэглээн, "
+        "жэшээнүүд, дасхалнууд болон гэрэй даабаринууд");
+    folder.write("data/teach/inf/sygl.sav",
+                 cp1251("Хэшээлэй түсэбүүд\r\n1. Фонетикэ\r\nХэшээл 1\r\n2. " + longTitle + "\r\n" +
+                        longTitle + "\r\n"));
+    open(2);
+    materials->openPage(2);
+    for (const char* name : {"titleLabel", "subtitleLabel"}) {
+        auto* label = widget<QLabel>(name);
+        EXPECT_LE(label->geometry().right(), TeacherMaterials::kPageWidth) << name;
+        EXPECT_LT(label->geometry().right(), widget<QWidget>("exit")->x()) << name;
+        EXPECT_TRUE(longTitle.startsWith(label->text().chopped(1))) << name;
+        EXPECT_EQ(label->toolTip(), longTitle) << name;
+    }
+    EXPECT_EQ(form.webBrowser->documentName(), "Падеж");
+}
+
 TEST_F(TeacherMaterialsTest, SectionOneHeadsItsFirstTitleApart) {
     open(1);
     materials->openPage(1);
