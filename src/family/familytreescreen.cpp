@@ -72,17 +72,31 @@ PersonPicture::PersonPicture(QWidget* parent) : ActivePicture(parent) {
 void PersonPicture::setPortrait(const QPixmap& pixmap, const QString& file) {
     original_ = pixmap;
     setPicture(pixmap, file);
-    refit();
+    update();
 }
 
-void PersonPicture::resizeEvent(QResizeEvent* event) {
-    ActivePicture::resizeEvent(event);
-    refit();
+QRectF PersonPicture::shownRect() const {
+    if (original_.isNull() || width() <= 0 || height() <= 0) return {};
+    const double fit =
+        std::min(double(width()) / original_.width(), double(height()) / original_.height());
+    const QSizeF shown(original_.width() * fit, original_.height() * fit);
+    return QRectF(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
 }
 
-void PersonPicture::refit() {
-    if (original_.isNull() || width() <= 0 || height() <= 0) return;
-    setPixmap(original_.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+// Only the part of the picture that the paint event asks for is drawn, from
+// the matching part of the original: zoomed far in, a picture larger than
+// the screen costs no more than one the size of the screen.
+void PersonPicture::paintEvent(QPaintEvent* event) {
+    const QRectF shown = shownRect();
+    const QRectF visible = shown.intersected(QRectF(event->rect()));
+    if (visible.isEmpty()) return;
+    const double scale = original_.width() / shown.width();
+    const QRectF source((visible.left() - shown.left()) * scale,
+                        (visible.top() - shown.top()) * scale, visible.width() * scale,
+                        visible.height() * scale);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(visible, original_, source);
 }
 
 StretchedPicture::StretchedPicture(QWidget* parent) : QWidget(parent) {}

@@ -249,6 +249,36 @@ TEST_F(FamilyScreensTest, ADropMovesTheSelectedPersonWhicheverWasDragged) {
     EXPECT_EQ(widget<QWidget>("Person3")->pos(), QPoint(250, 350));
 }
 
+// Zoomed far in, every picture is drawn from its own original where it
+// shows: none is copied at its zoomed size (36 x and 1296 x the tree), and
+// what shows is the picture, not a blank.
+TEST_F(FamilyScreensTest, ZoomedFarInPicturesAreDrawnOnlyWhereTheyShow) {
+    for (const char* stock : {"1", "2", "3", "4", "6"}) {
+        picture(QString("Data/design/Episode V/%1.gif").arg(stock), "PNG");
+    }
+    FamilyTreeScreen screen(&form);
+    buildFamily(screen);
+    screen.Ready();
+    auto* area = widget<QScrollArea>("ViewArea");
+    for (const int steps : {2, 4}) {
+        screen.ZoomChanged(1);
+        for (int i = 0; i < steps; ++i)
+            screen.ZoomChanged(7);  // x6
+        for (int person = 1; person <= 6; ++person) {
+            auto* picture = widget<Picture>(QString("Person%1").arg(person));
+            EXPECT_EQ(picture->pixmap().size(), QSize(20, 20))
+                << person << " at " << screen.zoomFactor();
+        }
+        auto* first = widget<QWidget>("Person1");
+        const QPoint middle = first->geometry().center();
+        area->ensureVisible(middle.x(), middle.y(), 10, 10);
+        const QImage shown = area->viewport()->grab().toImage();
+        const QPoint at = first->parentWidget()->mapTo(area->viewport(), middle);
+        ASSERT_TRUE(shown.rect().contains(at)) << screen.zoomFactor();
+        EXPECT_EQ(shown.pixelColor(at), QColor(Qt::darkGreen)) << screen.zoomFactor();
+    }
+}
+
 TEST_F(FamilyScreensTest, RefusedAddsAndBadFilesKeepTheTree) {
     FamilyTreeScreen screen(&form);
     widget<QLineEdit>("NameEdit")->setText("Баир");
