@@ -62,6 +62,27 @@ QString localFolder(const QString& sectionPath) {
     return *folder;
 }
 
+// The longest side a portrait is kept at: more than a zoomed picture needs
+// to look sharp on the 800 x 600 screen, and a few megabytes at most, however
+// large the file.
+constexpr int kLargestPortrait = 1600;
+
+// A person's portrait; most persons share the few stock portraits, each is
+// read once.
+QPixmap portraitOf(const QString& file) {
+    QPixmap pixmap;
+    if (file.isEmpty() || QPixmapCache::find(file, &pixmap)) return pixmap;
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.width() > kLargestPortrait || size.height() > kLargestPortrait) {
+        reader.setScaledSize(size.scaled(kLargestPortrait, kLargestPortrait, Qt::KeepAspectRatio));
+    }
+    pixmap = QPixmap::fromImage(reader.read());
+    if (!pixmap.isNull()) QPixmapCache::insert(file, pixmap);
+    return pixmap;
+}
+
 }  // namespace
 
 PersonPicture::PersonPicture(QWidget* parent) : ActivePicture(parent) {
@@ -330,13 +351,8 @@ bool FamilyTreeScreen::showPortrait(int person) {
     PersonWidgets& widgets = people_[static_cast<std::size_t>(person)];
     const QString stored = tree_.details(person).photoPathText();
     const QString file = localPictureFile(stored, familyFolder(), ContentPaths::current());
-    if (file.isEmpty()) return false;
-    // Most persons share the few stock portraits: each is read once.
-    QPixmap pixmap;
-    if (!QPixmapCache::find(file, &pixmap)) {
-        if (!pixmap.load(file)) return false;
-        QPixmapCache::insert(file, pixmap);
-    }
+    const QPixmap pixmap = portraitOf(file);
+    if (pixmap.isNull()) return false;
     widgets.picture->setPortrait(pixmap, stored);
     return true;
 }
@@ -392,9 +408,10 @@ void FamilyTreeScreen::AddPerson() {
         input.relation = relationFromWord(relationBox->currentText());
     }
     input.pictureWanted = pictureCheck->isChecked();
-    auto refused = [](AddRefusal refusal) {
+    auto refused = [&input](AddRefusal refusal) {
         if (refusal == AddRefusal::None) return false;
-        if (const QString message = refusalMessage(refusal); !message.isEmpty()) {
+        if (const QString message = refusalMessage(refusal, input, familyFolder());
+            !message.isEmpty()) {
             ShowMsgWnd(message, QStringLiteral("Анхаралтай!"), 1);
         }
         return true;
@@ -402,11 +419,7 @@ void FamilyTreeScreen::AddPerson() {
     if (refused(tree_.checkBeforePicture(input, selected))) return;
     if (input.pictureWanted) {
         input.picture = askPictureFile();
-        if (!input.picture.isEmpty() && !QImageReader(input.picture).canRead()) {
-            ShowMsgWnd(QStringLiteral("%1 гэжэ зураг уншагдаагүй.").arg(input.picture),
-                       QStringLiteral("Анхаралтай!"), 1);
-            return;
-        }
+        if (!input.picture.isEmpty() && refused(checkPictureFile(input.picture))) return;
     }
     if (refused(tree_.AddPerson(input, selected, familyFolder()))) return;
     const int n = tree_.personCount();
@@ -435,20 +448,22 @@ void FamilyTreeScreen::MovePerson(QPoint dropInViewport) {
 }
 
 void FamilyTreeScreen::ChoosePicture(int person) {
-    const QString file = askPictureFile();
-    if (file.isEmpty()) return;
-    QPixmap pixmap(file);
-    if (pixmap.isNull()) {
-        ShowMsgWnd(QStringLiteral("%1 гэжэ зураг уншагдаагүй.").arg(file),
-                   QStringLiteral("Анхаралтай!"), 1);
-        return;
+    NewPerson chosen;
+    chosen.picture = askPictureFile();
+    if (chosen.picture.isEmpty()) return;
+    AddRefusal refusal = checkPictureFile(chosen.picture);
+    if (refusal == AddRefusal::None && !letterOutsideCodePage(chosen.picture).isEmpty()) {
+        refusal = AddRefusal::PicturePathNotInCodePage;
     }
-    if (!tree_.details(person).setPhotoPath(file)) {
-        ShowMsgWnd(refusalMessage(AddRefusal::PicturePathTooLong), QStringLiteral("Анхаралтай!"),
+    if (refusal == AddRefusal::None && !tree_.details(person).setPhotoPath(chosen.picture)) {
+        refusal = AddRefusal::PicturePathTooLong;
+    }
+    if (refusal != AddRefusal::None) {
+        ShowMsgWnd(refusalMessage(refusal, chosen, familyFolder()), QStringLiteral("Анхаралтай!"),
                    1);
         return;
     }
-    people_[static_cast<std::size_t>(person)].picture->setPortrait(pixmap, file);
+    showPortrait(person);
 }
 
 void FamilyTreeScreen::Ready() {
@@ -550,8 +565,8 @@ void FamilyTreeScreen::ShowTerms(int person) {
 
 void FamilyTreeScreen::ShowCard(int person) {
     const QString stored = tree_.details(person).photoPathText();
-    QPixmap pixmap(localPictureFile(stored, familyFolder(), ContentPaths::current()));
-    cardPicture->setPortrait(pixmap, stored);
+    cardPicture->setPortrait(
+        portraitOf(localPictureFile(stored, familyFolder(), ContentPaths::current())), stored);
     cardName->setText(people_[static_cast<std::size_t>(person)].name->text());
     cardBirth->setText(QStringLiteral("Түрэһэн он: %1").arg(tree_.person(person).birthYear));
     const int death = tree_.deathYear(person);
@@ -605,6 +620,7 @@ void FamilyTreeScreen::Back() {
 void FamilyTreeScreen::Save() {
     if (tree_.personCount() == 0) return;
     const QString folder = localFolder(savesFolder(familyFolder()));
+    recoverFolder(folder);
     const QString base = QFileDialog::getSaveFileName(
         form_, QStringLiteral("ХАДАГАЛХА"), folder, QString(), nullptr,
         QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
@@ -638,6 +654,7 @@ bool FamilyTreeScreen::saveTo(const QString& base) {
 
 void FamilyTreeScreen::Open() {
     const QString folder = localFolder(savesFolder(familyFolder()));
+    recoverFolder(folder);
     const QString file = QFileDialog::getOpenFileName(form_, QStringLiteral("НЭЭХЭ"), folder,
                                                       QStringLiteral("Угай бэшэг (*.chr)"), nullptr,
                                                       QFileDialog::DontUseNativeDialog);

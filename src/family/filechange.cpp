@@ -6,9 +6,9 @@
 #include <QSaveFile>
 #include <QSet>
 
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cstdio>
 
 namespace tavolin::family {
 namespace {
@@ -71,8 +71,9 @@ struct Record {
 std::optional<Record> readRecord(const QString& file, QString* error) {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly) || in.size() > kLargestRecord) {
-        setError(error, QStringLiteral("Запись о неоконченном сохранении %1 не читается.")
-                            .arg(shown(file)));
+        setError(
+            error,
+            QStringLiteral("Запись о неоконченном сохранении %1 не читается.").arg(shown(file)));
         return std::nullopt;
     }
     const QList<QByteArray> lines = in.readAll().split('\n');

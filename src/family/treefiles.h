@@ -29,10 +29,9 @@ QString detailFileName(const QString& base);
 QString detailFileFor(const QString& treeFile);
 
 // Reads a tree file pair. A tree file with a partial record or more than 50
-// records (a file longer than that is not read), a detail file shorter than its tree file, a file that cannot be
-// read, or a damaged record (a generation beyond 50 either way, a picture
-// placed or sized beyond 16777215) gives nullopt and a message naming the
-// file.
+// records (a file longer than that is not read), a detail file shorter than its tree file, a file
+// that cannot be read, or a damaged record (a generation beyond 50 either way, a picture placed or
+// sized beyond 16777215) gives nullopt and a message naming the file.
 std::optional<TreeFileContents> readTreeFiles(const QString& treeFile, QString* error);
 
 // Writes the pair as one change (see FileChange): killed at any moment, the

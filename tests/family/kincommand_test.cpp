@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QProcess>
 
 #include "family/treefiles.h"
@@ -72,6 +73,41 @@ TEST(KinCommandTest, BadStepsStopWithStatusTwoAndTheirLine) {
     const KinOutcome missing = kinBuild("/no/such/ops.tsv", "/school\\Data");
     EXPECT_EQ(missing.status, 2);
     EXPECT_TRUE(missing.error.contains("/no/such/ops.tsv"));
+}
+
+// Pictures go through the screen's check of a chosen picture: a missing file
+// and a file that is not a picture stop the build at their line, in the
+// build file's folder and in the family folder alike.
+TEST(KinCommandTest, PicturesMustExistAndBePictures) {
+    TempFolder folder;
+    QImage photo(8, 8, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    ASSERT_TRUE(photo.save(folder.write("photos/baba.png"), "PNG"));
+    ASSERT_TRUE(photo.save(folder.write("Data/design/Episode V/User Catalogue/t1.jpg"), "JPG"));
+    folder.write("photos/notes.jpg", "not a picture");
+    const std::string first =
+        "n\tselected\trelation\tname\tbirth_typed\tdeath\tpicture\n1\t0\t\tБаир\t1950\t\t";
+    struct Case {
+        const char* picture;
+        int status;
+    };
+    const Case cases[] = {
+        {"photos/baba.png", 0},
+        {"\\design\\Episode V\\User Catalogue\\t1.jpg", 0},
+        {"photos/gone.png", 2},
+        {"photos/notes.jpg", 2},
+        {"\\design\\Episode V\\User Catalogue\\t2.jpg", 2},
+    };
+    for (const Case& c : cases) {
+        const QString ops =
+            folder.write("ops.tsv", QByteArray::fromStdString(first + c.picture + "\n"));
+        const KinOutcome outcome = kinBuild(ops, "C:\\Tavolin\\Data", folder.path());
+        EXPECT_EQ(outcome.status, c.status) << c.picture << ": " << outcome.error.toStdString();
+        if (c.status != 0) {
+            EXPECT_TRUE(outcome.error.contains("line 2: refused: the picture is missing or is not"))
+                << outcome.error.toStdString();
+        }
+    }
 }
 
 #ifdef TAVOLIN_KIN_PROGRAM
