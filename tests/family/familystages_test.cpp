@@ -193,8 +193,9 @@ TEST_F(FamilyStagesTest, ADamagedQuestionFileIsReportedAndTheStageStaysUsable) {
     switchScreen(new TwentyQuestionsScreen(&form));
     auto* screen = qobject_cast<TwentyQuestionsScreen*>(currentScreen());
     EXPECT_EQ(screen->quiz(), nullptr);
-    EXPECT_EQ(screen->fileProblem(),
-              "Quests.txt: line 7 must hold the number of the right answer, 1 to 3");
+    EXPECT_EQ(
+        screen->fileProblem(),
+        "Файл Quests.txt повреждён: в строке 7 должен стоять номер верного ответа, от 1 до 3.");
     click("Answer1");       // nothing to answer, nothing breaks
     click("StageButton2");  // the bar leads on
     EXPECT_NE(qobject_cast<WhoIsWhoScreen*>(currentScreen()), nullptr);
