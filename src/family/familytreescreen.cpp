@@ -708,9 +708,11 @@ int FamilyTreeScreen::personAt(QObject* widget, bool* onName) const {
 
 bool FamilyTreeScreen::eventFilter(QObject* watched, QEvent* event) {
     if (viewArea && watched == viewArea->viewport() && event->type() == QEvent::Wheel) {
-        const auto* wheel = static_cast<QWheelEvent*>(event);
-        zoom = wheel->angleDelta().y() < 0 ? zoomIn(zoom) : zoomOut(zoom);
-        Layout();
+        const int turned = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (const double zoomed = wheelZoom_.turned(zoom, turned); zoomed != zoom) {
+            zoom = zoomed;
+            Layout();
+        }
         return false;  // the area scrolls as well
     }
     const bool press = event->type() == QEvent::MouseButtonPress;

@@ -156,6 +156,7 @@ class FamilyTreeScreen : public ScreenObject {
     bool dropArmed_ = false;
     bool viewMode_ = false;
     double zoom = 1.0;
+    WheelZoom wheelZoom_;
     int nameFontSize = 16;
     ViewScale scale_;
     // A left press in the edit area that may become a drag.

@@ -107,6 +107,11 @@ QString replay(const QString& opsFile, const QString& familyFolder, const QStrin
     if (!in.open(QIODevice::ReadOnly)) {
         return QStringLiteral("%1: cannot be read: %2").arg(opsFile, in.errorString());
     }
+    // Fifty persons take a few kilobytes; a larger file is not a build file.
+    constexpr qint64 kLargestBuildFile = 1024 * 1024;
+    if (in.size() > kLargestBuildFile) {
+        return QStringLiteral("%1: larger than a build file (1 MB)").arg(opsFile);
+    }
     const QStringList lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
     const QDir opsFolder = QFileInfo(opsFile).absoluteDir();
     bool headerSeen = false;

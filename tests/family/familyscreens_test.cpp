@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "family/familymenu.h"
 #include "family/familysection.h"
@@ -277,6 +279,32 @@ TEST_F(FamilyScreensTest, ZoomedFarInPicturesAreDrawnOnlyWhereTheyShow) {
         ASSERT_TRUE(shown.rect().contains(at)) << screen.zoomFactor();
         EXPECT_EQ(shown.pixelColor(at), QColor(Qt::darkGreen)) << screen.zoomFactor();
     }
+}
+
+// The wheel zooms a step per notch: a fine wheel's eight events of 15 make
+// one step, a sideways swipe none.
+TEST_F(FamilyScreensTest, TheWheelZoomsOneStepPerNotchAndSidewaysNotAtAll) {
+    FamilyTreeScreen screen(&form);
+    buildFamily(screen);
+    screen.Ready();
+    QWidget* viewport = widget<QScrollArea>("ViewArea")->viewport();
+    const auto turn = [&](QPoint delta, int times) {
+        for (int i = 0; i < times; ++i) {
+            QWheelEvent wheel(QPointF(100, 100), viewport->mapToGlobal(QPointF(100, 100)), QPoint(),
+                              delta, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &wheel);
+        }
+    };
+    turn(QPoint(0, 15), 8);  // up one notch: out
+    EXPECT_NEAR(screen.zoomFactor(), 0.9, 1e-9);
+    turn(QPoint(0, -15), 7);  // not quite a notch down
+    EXPECT_NEAR(screen.zoomFactor(), 0.9, 1e-9);
+    turn(QPoint(0, -15), 1);
+    EXPECT_NEAR(screen.zoomFactor(), 1.0, 1e-9);
+    turn(QPoint(-120, 0), 4);  // sideways
+    EXPECT_NEAR(screen.zoomFactor(), 1.0, 1e-9);
+    turn(QPoint(0, -240), 1);  // two notches at once
+    EXPECT_NEAR(screen.zoomFactor(), 1.2, 1e-9);
 }
 
 TEST_F(FamilyScreensTest, RefusedAddsAndBadFilesKeepTheTree) {
