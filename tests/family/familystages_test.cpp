@@ -135,6 +135,23 @@ TEST_F(FamilyStagesTest, KinshipQuizGradesTenAnswers) {
     EXPECT_NE(qobject_cast<FamilyMenu*>(currentScreen()), nullptr);
 }
 
+// After the result the stage's own button, which shows its usable look,
+// starts a new quiz, as stage 4's does.
+TEST_F(FamilyStagesTest, KinshipQuizOwnButtonStartsANewQuizAfterTheResult) {
+    switchScreen(new KinshipQuizScreen(&form));
+    for (int n = 1; n <= 10; ++n)
+        click("Answer1");
+    EXPECT_EQ(text("Answer1"), "Танай дүн");
+    QObject* first = currentScreen();
+    EXPECT_TRUE(widget<Picture>("StageButton3")->pictureFile().endsWith("3 shata_active.bmp"));
+    click("StageButton3");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* again = qobject_cast<KinshipQuizScreen*>(currentScreen());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(static_cast<QObject*>(again), first);
+    EXPECT_EQ(again->quiz().questionNumber(), 1);
+}
+
 TEST_F(FamilyStagesTest, KinshipQuizGoesOnWhenThePupilDoesNotFinish) {
     KinshipQuizScreen screen(&form);
     const int asked = screen.quiz().asked();

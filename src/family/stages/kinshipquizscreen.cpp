@@ -152,8 +152,7 @@ void KinshipQuizScreen::ShowResult() {
          {StageBar::Stage1, StageBar::Stage2, StageBar::Stage4, StageBar::Stage5}) {
         stageBar_->setUsable(b, true);
     }
-    loadFamilyPicture(stageBar_->button(StageBar::Stage3),
-                      QStringLiteral("\\design\\Episode I\\3 shata_active.bmp"));
+    stageBar_->letOwnStageRestart();  // as on stage 4: a new quiz
     questionCounter->hide();
     rightCounter->hide();
     const QuizResult result = quiz_.result();
