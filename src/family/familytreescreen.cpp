@@ -83,6 +83,19 @@ QPixmap portraitOf(const QString& file) {
     return pixmap;
 }
 
+// The square where an area's two scroll bars meet is drawn in the bars'
+// colour (left to itself it stays black on the translucent area).
+void fillScrollCorner(QScrollArea* area) {
+    auto* corner = new QWidget;
+    corner->setObjectName(area->objectName() + QStringLiteral("Corner"));
+    corner->setAutoFillBackground(true);
+    QPalette colours = corner->palette();
+    colours.setColor(QPalette::Window,
+                     area->horizontalScrollBar()->palette().color(QPalette::Button));
+    corner->setPalette(colours);
+    area->setCornerWidget(corner);
+}
+
 }  // namespace
 
 PersonPicture::PersonPicture(QWidget* parent) : ActivePicture(parent) {
@@ -207,6 +220,7 @@ void FamilyTreeScreen::createEditControls() {
     editArea->setWidget(editSpace);
     editArea->viewport()->setAutoFillBackground(false);
     editSpace->installEventFilter(this);
+    fillScrollCorner(editArea);
     extentMarker = new Picture(editSpace);
     extentMarker->setGeometry(16990, 15990, 10, 10);
     editArea->show();
@@ -280,6 +294,7 @@ void FamilyTreeScreen::createViewControls() {
     viewSpace->resize(17000, 16000);
     viewArea->setWidget(viewSpace);
     viewArea->viewport()->installEventFilter(this);
+    fillScrollCorner(viewArea);
     viewCanvas = new StretchedPicture(viewSpace);
     viewCanvas->setObjectName(QStringLiteral("ViewCanvas"));
     viewCanvas->setGeometry(-1000, 0, 18000, 16000);

@@ -307,6 +307,21 @@ TEST_F(FamilyScreensTest, TheWheelZoomsOneStepPerNotchAndSidewaysNotAtAll) {
     EXPECT_NEAR(screen.zoomFactor(), 1.2, 1e-9);
 }
 
+// Where the two scroll bars meet, the edit and view areas show the bars'
+// colour, not a black square.
+TEST_F(FamilyScreensTest, TheScrollCornersAreNotBlack) {
+    FamilyTreeScreen screen(&form);
+    for (const char* name : {"EditArea", "ViewArea"}) {
+        if (QString(name) == "ViewArea") screen.Ready();
+        auto* area = widget<QScrollArea>(name);
+        ASSERT_NE(area, nullptr);
+        const QImage shown = form.canvas()->grab().toImage();
+        const QPoint corner =
+            area->mapTo(form.canvas(), QPoint(area->width() - 5, area->height() - 5));
+        EXPECT_NE(shown.pixelColor(corner), QColor(Qt::black)) << name;
+    }
+}
+
 TEST_F(FamilyScreensTest, RefusedAddsAndBadFilesKeepTheTree) {
     FamilyTreeScreen screen(&form);
     widget<QLineEdit>("NameEdit")->setText("Баир");
