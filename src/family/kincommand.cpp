@@ -197,7 +197,8 @@ void layOut(const FamilyTree& tree, TreeFileContents& contents) {
 }
 
 QString programFolderOr(const QString& programFolder) {
-    return programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
+    if (!programFolder.isEmpty() || !QCoreApplication::instance()) return programFolder;
+    return QCoreApplication::applicationDirPath();
 }
 
 }  // namespace

@@ -309,6 +309,32 @@ TEST_F(FamilyScreensTest, TheWheelZoomsOneStepPerNotchAndSidewaysNotAtAll) {
 
 // Where the two scroll bars meet, the edit and view areas show the bars'
 // colour, not a black square.
+// A record may claim a picture as large as a widget can be: the picture is
+// drawn at the size shown, never at the size the record claims.
+TEST_F(FamilyScreensTest, APictureIsDrawnAtTheSizeShownNotTheSizeItsRecordClaims) {
+    picture("Data/design/Episode V/2.gif", "PNG");
+    FamilyTree one;
+    NewPerson first{QString::fromUtf8("Баир"), "1950", {}, std::nullopt, false, {}};
+    ASSERT_EQ(one.AddPerson(first, 0, familyFolder()), AddRefusal::None);
+    TreeFileContents contents;
+    contents.persons.push_back(one.person(1));
+    PersonDetails details = one.details(1);
+    details.left = details.top = 0;
+    details.width = details.height = 16777215;
+    contents.details.push_back(details);
+    QString error;
+    ASSERT_TRUE(writeTreeFiles(folder.path() + "/Data/DB/Saves/huge", contents, &error));
+    FamilyTreeScreen screen(&form);
+    ASSERT_TRUE(screen.openFrom(folder.path() + "/Data/DB/Saves/huge1.chr"));
+    auto* person = widget<Picture>("Person1");
+    EXPECT_EQ(person->pixmap().size(), QSize(20, 20));
+    const QImage shown = widget<QScrollArea>("EditArea")->viewport()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(100, 100), QColor(Qt::darkGreen));
+    screen.Ready();
+    screen.ZoomChanged(7);
+    EXPECT_EQ(person->pixmap().size(), QSize(20, 20));
+}
+
 TEST_F(FamilyScreensTest, TheScrollCornersAreNotBlack) {
     FamilyTreeScreen screen(&form);
     for (const char* name : {"EditArea", "ViewArea"}) {
