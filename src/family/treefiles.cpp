@@ -1,5 +1,6 @@
 #include "family/treefiles.h"
 
+#include "family/familytree.h"
 #include "family/filechange.h"
 #include "platform/contentpaths.h"
 
@@ -308,6 +309,10 @@ bool saveTree(const QString& base, const QString& familyFolder, const ContentPat
             setError(
                 error,
                 QStringLiteral("Картинка %1 не найдена; дерево не сохранено.").arg(shown(photo)));
+            return false;
+        }
+        if (!letterOutsideCodePage(target).isEmpty()) {
+            setError(error, refusalMessage(AddRefusal::PicturePathNotInCodePage, {}, familyFolder));
             return false;
         }
         if (!details.setPhotoPath(target)) {
