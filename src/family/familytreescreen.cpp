@@ -635,7 +635,7 @@ void FamilyTreeScreen::Back() {
 void FamilyTreeScreen::Save() {
     if (tree_.personCount() == 0) return;
     const QString folder = localFolder(savesFolder(familyFolder()));
-    recoverFolder(folder);
+    recoverFolder(folder, localCatalogue(familyFolder(), ContentPaths::current()));
     const QString base = QFileDialog::getSaveFileName(
         form_, QStringLiteral("ХАДАГАЛХА"), folder, QString(), nullptr,
         QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
@@ -669,7 +669,7 @@ bool FamilyTreeScreen::saveTo(const QString& base) {
 
 void FamilyTreeScreen::Open() {
     const QString folder = localFolder(savesFolder(familyFolder()));
-    recoverFolder(folder);
+    recoverFolder(folder, localCatalogue(familyFolder(), ContentPaths::current()));
     const QString file = QFileDialog::getOpenFileName(form_, QStringLiteral("НЭЭХЭ"), folder,
                                                       QStringLiteral("Угай бэшэг (*.chr)"), nullptr,
                                                       QFileDialog::DontUseNativeDialog);

@@ -160,12 +160,18 @@ bool FileChange::commit(QString* error) {
     return true;
 }
 
-bool FileChange::recover(const QString& recordFile, QString* error) {
+bool FileChange::recover(const QString& recordFile, const QStringList& otherFolders,
+                         QString* error) {
     if (!QFileInfo::exists(recordFile)) return true;
     const auto record = readRecord(recordFile, error);
     if (!record) return false;
+    QStringList folders{QDir::cleanPath(QFileInfo(recordFile).absolutePath())};
+    for (const QString& folder : otherFolders)
+        folders << QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     for (const QString& target : record->targets) {
-        if (!ownKind(target) || !QFileInfo(target).isAbsolute()) {
+        const QFileInfo info(target);
+        if (!ownKind(target) || !info.isAbsolute() ||
+            !folders.contains(QDir::cleanPath(info.absolutePath()))) {
             setError(error, QStringLiteral("Запись о неоконченном сохранении %1 повреждена.")
                                 .arg(shown(recordFile)));
             return false;

@@ -30,8 +30,11 @@ class FileChange {
     const QString& recordFile() const { return record_; }
 
     // Finishes or undoes what an interrupted change left behind its record;
-    // true when nothing is left of it (also when there was no record).
-    static bool recover(const QString& recordFile, QString* error);
+    // true when nothing is left of it (also when there was no record). A
+    // record is acted on only when every file it names is of a kind a tree
+    // save writes and lies in the record's own folder or in one of
+    // `otherFolders`: a record planted to move other files is refused.
+    static bool recover(const QString& recordFile, const QStringList& otherFolders, QString* error);
 
     // The new file of a place.
     static QString besideFile(const QString& target);

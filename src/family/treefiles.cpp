@@ -134,8 +134,9 @@ QString baseOf(const QString& treeFile) {
 
 // Under the name's lock: an interrupted save of this name is finished or
 // undone first.
-bool recoverLocked(const QString& base, QString* error) {
-    return FileChange::recover(changeRecordOf(base), error);
+bool recoverLocked(const QString& base, const QString& catalogue, QString* error) {
+    return FileChange::recover(changeRecordOf(base),
+                               catalogue.isEmpty() ? QStringList() : QStringList{catalogue}, error);
 }
 
 void addPair(FileChange& change, const QString& base, const TreeFileContents& contents) {
@@ -225,25 +226,30 @@ std::optional<TreeFileContents> readTreeFiles(const QString& treeFile, QString* 
 
 bool writeTreeFiles(const QString& base, const TreeFileContents& contents, QString* error) {
     const auto lock = lockName(base, error);
-    if (!lock || !recoverLocked(base, error)) return false;
+    if (!lock || !recoverLocked(base, {}, error)) return false;
     FileChange change(changeRecordOf(base));
     addPair(change, base, contents);
     return change.commit(error);
 }
 
-bool recoverTree(const QString& treeFile, QString* error) {
+bool recoverTree(const QString& treeFile, QString* error, const QString& catalogue) {
     const QString base = baseOf(treeFile);
     if (!QFileInfo::exists(changeRecordOf(base))) return true;
     const auto lock = lockName(base, error);
-    return lock && recoverLocked(base, error);
+    return lock && recoverLocked(base, catalogue, error);
 }
 
-void recoverFolder(const QString& folder) {
+QString localCatalogue(const QString& familyFolder, const ContentPaths& paths) {
+    return paths.resolveForWriting(userCatalogue(familyFolder)).value_or(QString());
+}
+
+void recoverFolder(const QString& folder, const QString& catalogue) {
     const QString ending = QStringLiteral(".tree-change");
     const QStringList records = QDir(folder).entryList({QLatin1Char('*') + ending}, QDir::Files);
     for (const QString& record : records) {
         QString ignored;
-        recoverTree(treeFileName(QDir(folder).filePath(record.chopped(ending.size()))), &ignored);
+        recoverTree(treeFileName(QDir(folder).filePath(record.chopped(ending.size()))), &ignored,
+                    catalogue);
     }
 }
 
@@ -296,7 +302,7 @@ bool saveTree(const QString& base, const QString& familyFolder, const ContentPat
         return false;
     }
     const auto lock = lockName(base, error);
-    if (!lock || !recoverLocked(base, error)) return false;
+    if (!lock || !recoverLocked(base, localCatalogue(familyFolder, paths), error)) return false;
     TreeFileContents saved = contents;
     FileChange change(changeRecordOf(base));
     for (std::size_t i = 0; i < saved.details.size(); ++i) {
@@ -338,7 +344,7 @@ bool saveTree(const QString& base, const QString& familyFolder, const ContentPat
 
 std::optional<TreeFileContents> openTree(const QString& treeFile, const QString& familyFolder,
                                          const ContentPaths& paths, QString* error) {
-    if (!recoverTree(treeFile, error)) return std::nullopt;
+    if (!recoverTree(treeFile, error, localCatalogue(familyFolder, paths))) return std::nullopt;
     auto contents = readTreeFiles(treeFile, error);
     if (!contents) return std::nullopt;
     for (const PersonDetails& details : contents->details) {

@@ -44,10 +44,13 @@ bool writeTreeFiles(const QString& base, const TreeFileContents& contents, QStri
 
 // Finishes or undoes an interrupted save of the tree whose tree file is
 // given (its record lies beside, base + ".tree-change"); true when none is
-// left. recoverFolder does so for every tree of a folder, skipping the ones
-// another program is saving.
-bool recoverTree(const QString& treeFile, QString* error);
-void recoverFolder(const QString& folder);
+// left. The change may have named pictures in `catalogue` (the local user
+// catalogue; empty: the pair only). recoverFolder does so for every tree of
+// a folder, skipping the ones another program is saving.
+bool recoverTree(const QString& treeFile, QString* error, const QString& catalogue = {});
+void recoverFolder(const QString& folder, const QString& catalogue = {});
+// The user catalogue's folder on this computer.
+QString localCatalogue(const QString& familyFolder, const ContentPaths& paths);
 
 // Where the family section keeps its pictures and saves, after the family
 // folder (itself the program folder followed by "\Data").

@@ -219,6 +219,12 @@ TEST_F(TreeSaveChangeTest, RecordsLeftByAKilledProgramAreFinishedOrUndone) {
     pupil.write("notes.txt.new", "keep too");
     EXPECT_FALSE(recoverTree(base + "1.chr", &error));
     EXPECT_TRUE(QFileInfo::exists(other + ".new"));
+    // Nor is one naming tree files of another folder.
+    const QString elsewhere = pupil.write("trees/x1.chr", "keep");
+    pupil.write("trees/x1.chr.new", "planted");
+    program.write("Data/DB/Saves/tree.tree-change", "commit\n" + elsewhere.toUtf8() + "\n");
+    EXPECT_FALSE(recoverTree(base + "1.chr", &error));
+    EXPECT_EQ(readFile(elsewhere), "keep");
 }
 
 // Another program holding the name: a save waits a few seconds, then says
