@@ -205,16 +205,11 @@ bool WriteFolder::moveIntoPlace(const QString& besideName, const QString& name,
                                 QString* error) const {
     // Checked once more just before: a link planted meanwhile is not replaced
     // silently, and the rename itself never follows one.
-    if (!mayWrite(name, error)) {
-        discard(besideName);
-        return false;
-    }
+    if (!mayWrite(name, error)) return false;
     if (::renameat(fd_, local(besideName).constData(), fd_, local(name).constData()) != 0) {
-        const int saved = errno;
-        discard(besideName);
         setError(
             error,
-            QStringLiteral("Файл %1 не записан: %2.").arg(shownName(path_, name), reason(saved)));
+            QStringLiteral("Файл %1 не записан: %2.").arg(shownName(path_, name), reason(errno)));
         return false;
     }
     (void)::fsync(fd_);
@@ -227,7 +222,10 @@ void WriteFolder::discard(const QString& besideName) const {
 
 bool WriteFolder::write(const QString& name, const QByteArray& bytes, QString* error) const {
     const auto beside = writeBeside(name, bytes, error);
-    return beside && moveIntoPlace(*beside, name, error);
+    if (!beside) return false;
+    if (moveIntoPlace(*beside, name, error)) return true;
+    discard(*beside);
+    return false;
 }
 
 bool writeFileSafely(const QString& file, const QByteArray& bytes, QString* error) {

@@ -35,7 +35,9 @@ class WriteFolder {
     bool write(const QString& name, const QByteArray& bytes, QString* error = nullptr) const;
 
     // For a change of several files made whole: each written beside first,
-    // then all renamed. writeBeside() gives the name of the file beside.
+    // then all renamed. writeBeside() gives the name of the file beside; a
+    // refused or failed moveIntoPlace() leaves it there for the caller to
+    // finish or discard.
     std::optional<QString> writeBeside(const QString& name, const QByteArray& bytes,
                                        QString* error = nullptr) const;
     bool moveIntoPlace(const QString& besideName, const QString& name,

@@ -132,6 +132,9 @@ TEST_F(SafeWriteTest, ALinkPlantedAfterTheFileWasWrittenBesideIsNotFollowed) {
     EXPECT_FALSE(opened->moveIntoPlace(*beside, "res.txt", &error));
     EXPECT_TRUE(testutil::inCourseWords(error, "games/res.txt"));
     EXPECT_EQ(contents(store), "the register");
+    // The new file waits beside for the caller, who finishes or discards it.
+    EXPECT_EQ(leftBeside(games), QStringList{*beside});
+    opened->discard(*beside);
     EXPECT_TRUE(leftBeside(games).isEmpty());
 }
 
