@@ -64,12 +64,14 @@ TEST(ReadersE2E, ARiddleIsOpenedFromTheTreeAndAWordFoundThreeTimesIsHighlighted)
     const QString script =
         registerAndSignIn("sesegma", "pw-3") +
         QStringLiteral(
-            "%1\nwait 200\n%2\nwait 300\ndump reader.json\n"
+            "%1\nidle\n%2\nwaitfor TreeView1\nidle\ndump reader.json\n"
             "%3\nkey Right\nkey Down\nkey Down\nkey Down\nkey Down\nkey Right\n"
-            "key Down\nkey Down\nkey Return\nwait 200\ndump text.json\n"
-            "%4\nwait 100\ndump panel.json\ntype ҮНЕЭН\nkey Return\nwait 100\n"
-            "dump found.json\n%4\nwait 100\ntype тэмээн\nkey Return\nwait 100\n"
-            "dump absent.json\n%5\nwait 200\n%6\nwait 300\ndump home.json\nquit\n")
+            "key Down\nkey Down\nkey Return\nwaitfor titleLabel contains=Малай\nidle\n"
+            "dump text.json\n"
+            "%4\nwaitfor searchPanel\nidle\ndump panel.json\ntype ҮНЕЭН\nkey Return\n"
+            "waitfor searchPanel hidden\nidle\ndump found.json\n%4\nwaitfor searchEdit\n"
+            "type тэмээн\nkey Return\nidle\ndump absent.json\n%5\nidle\n%6\n"
+            "waitfor TreeView1 hidden\nidle\ndump home.json\nquit\n")
             .arg(kLiteraturePart, kSubPart3, kFirstTreeRow, kSearchButton, kReaderHome, kClickYes);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
 
@@ -122,10 +124,12 @@ TEST(ReadersE2E, ALessonPlanShowsItsTwoHeadingLinesAndSlidesOverTheListAndBack) 
     ScriptedRun run;
     const QString script = registerAndSignIn("bair", "pw-4") +
                            QStringLiteral(
-                               "%1\nwait 200\n%2\nwait 300\ndump list.json\n"
-                               "%3\nkey Down\nkey Return\nwait 200\ndump page.json\n"
+                               "%1\nidle\n%2\nwaitfor titleList\nidle\ndump list.json\n"
+                               "%3\nkey Down\nkey Return\nwaitfor webBrowser\nidle\n"
+                               "dump page.json\n"
                                "%4\n%5\ndump slid.json\n%4\n%5\ndump back.json\n"
-                               "%6\nwait 200\n%7\nwait 300\ndump home.json\nquit\n")
+                               "%6\nidle\n%7\nwaitfor titleList hidden\nidle\n"
+                               "dump home.json\nquit\n")
                                .arg(kTeacherPart, kSubPart2, kFirstListRow, kHideButton, kSlideWait,
                                     kTeacherHome, kClickYes);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
