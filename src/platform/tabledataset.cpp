@@ -726,14 +726,12 @@ bool TableDataset::updateField(const QString& name,
 }
 
 bool TableDataset::remove() {
-    if (!checkOpen())
-        return false;
+    if (!checkOpen()) return false;
     if (state_ == State::Insert)
         return fail(QStringLiteral("A record being inserted has nothing to delete yet."));
     if (rows_.isEmpty())
         return fail(QStringLiteral("The table \"%1\" has no record to delete.").arg(table_));
-    if (!ensureWritable())
-        return false;
+    if (!ensureWritable()) return false;
     QSqlError error;
     if (!connection_->run(QStringLiteral("BEGIN IMMEDIATE"), &error))
         return fail(describe(error, file_));
@@ -755,8 +753,7 @@ bool TableDataset::remove() {
         placeOn(std::nullopt, pos_);
         return true;
     }
-    if (why.isEmpty())
-        why = describe(error, file_);
+    if (why.isEmpty()) why = describe(error, file_);
     connection_->run(QStringLiteral("ROLLBACK"), &error);
     return fail(why);
 }

@@ -65,8 +65,9 @@ QString registerTroubleText(TableDataset::Failure failure) {
         case TableDataset::Failure::DiskFull:
             return QStringLiteral("диск заполнен.");
         case TableDataset::Failure::OldFormat:
-            return QStringLiteral("файл usr записан старой программой курса, его надо перенести "
-                                  "программой tavolin-import.");
+            return QStringLiteral(
+                "файл usr записан старой программой курса, его надо перенести "
+                "программой tavolin-import.");
         case TableDataset::Failure::None:
         case TableDataset::Failure::Other:
             break;

@@ -58,8 +58,7 @@ QString storeTroubleText(TableDataset::Failure failure) {
 ScreenObject* SignInScreen::create(MainWindow* form) {
     auto users = std::make_unique<UserRegister>(*form->usrtable);
     if (!users->open()) {
-        ShowMsgWnd(openFailureText(*form->usrtable), QStringLiteral("Анхаралтай!"),
-                   1);
+        ShowMsgWnd(openFailureText(*form->usrtable), QStringLiteral("Анхаралтай!"), 1);
         return new SectionChooser(form);
     }
     return new SignInScreen(form, std::move(users));

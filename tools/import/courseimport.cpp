@@ -93,8 +93,9 @@ QString ImportSummary::text(const QString& newFolder) const {
                    .arg(table.records);
     for (const QString& store : copiedStores)
         out += QStringLiteral("  %1: уже в формате программы, скопирован как есть\n").arg(store);
-    out += QStringLiteral("  Упражнений: %1, диктантов: %2, учеников: %3 (пароли сохранены "
-                          "только как хеши)\n")
+    out += QStringLiteral(
+               "  Упражнений: %1, диктантов: %2, учеников: %3 (пароли сохранены "
+               "только как хеши)\n")
                .arg(exercises)
                .arg(dictations)
                .arg(pupils);
@@ -136,9 +137,8 @@ bool CourseImport::checkFolders() {
     if (!old.isReadable() || !old.isExecutable())
         return fail(kRefused, QStringLiteral("Старая папка курса не читается: %1.").arg(old_));
     const QFileInfo target(new_);
-    if (target.exists() &&
-        (!target.isDir() ||
-         !QDir(new_).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)))
+    if (target.exists() && (!target.isDir() || !QDir(new_).isEmpty(QDir::AllEntries | QDir::Hidden |
+                                                                   QDir::NoDotAndDotDot)))
         return fail(kRefused,
                     QStringLiteral("Новая папка %1 уже есть и не пуста; укажите новое имя или "
                                    "пустую папку.")
@@ -170,8 +170,9 @@ bool CourseImport::findStore(Store* store) {
     const QString name = store->role.section(QLatin1Char('/'), 1);
     const QString file = data.isEmpty() ? QString() : entryOf(old_ + QLatin1Char('/') + data, name);
     if (file.isEmpty())
-        return fail(kRefused, QStringLiteral("В папке %1 нет файла %2: это не папка курса.")
-                                  .arg(old_, store->role));
+        return fail(
+            kRefused,
+            QStringLiteral("В папке %1 нет файла %2: это не папка курса.").arg(old_, store->role));
     store->path = data + QLatin1Char('/') + file;
     store->kind = storeFileKind(old_ + QLatin1Char('/') + store->path);
     switch (store->kind) {
@@ -180,8 +181,8 @@ bool CourseImport::findStore(Store* store) {
             return true;
         case StoreFileKind::Unreadable:
         case StoreFileKind::Missing:
-            return fail(kRefused, QStringLiteral("Файл %1 старой папки не читается.")
-                                      .arg(store->role));
+            return fail(kRefused,
+                        QStringLiteral("Файл %1 старой папки не читается.").arg(store->role));
         case StoreFileKind::Other:
             break;
     }
@@ -201,8 +202,7 @@ bool CourseImport::convertStore(Store* store) {
     const QString stepName = readingStep(store->role);
     QString why;
     const auto jet = JetStore::open(old_ + QLatin1Char('/') + store->path, &why);
-    if (!jet)
-        return fail(kDamaged, QStringLiteral("Файл %1 повреждён: %2.").arg(store->role, why));
+    if (!jet) return fail(kDamaged, QStringLiteral("Файл %1 повреждён: %2.").arg(store->role, why));
     const QVector<TableSchema> schemas = schemasOf(store->role);
     store->tables.clear();
     for (const TableSchema& schema : schemas) {
@@ -250,6 +250,8 @@ bool CourseImport::writeCourse() {
         return fail(kRefused, QStringLiteral("В папке %1 нельзя создать новую папку курса (%2).")
                                   .arg(target.absolutePath(), building.errorString()));
     const QString into = building.path();
+    QFile::setPermissions(into, QFile::permissions(old_) | QFileDevice::ReadOwner |
+                                    QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!copyFiles(into) || !writeStores(into)) return false;
     if (!syncTree(into))
         return fail(kRefused, QStringLiteral("Новую папку не удалось записать на диск "
@@ -303,8 +305,8 @@ bool CourseImport::copyFiles(const QString& into) {
                                                  "(файл не читается, диск заполнен или защищён "
                                                  "от записи).")
                                       .arg(files[i]));
-        QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner |
-                                      QFileDevice::ReadOwner);
+        QFile::setPermissions(
+            to, QFile::permissions(to) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
     }
     stepDone(kCopying, files.size());
     summary_.files = static_cast<int>(files.size());

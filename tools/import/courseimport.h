@@ -24,7 +24,7 @@ struct ImportSummary {
         QString table;
         int records = 0;
     };
-    QVector<Table> tables;  // the converted tables
+    QVector<Table> tables;     // the converted tables
     QStringList copiedStores;  // stores already SQLite, copied as they are
     int pupils = 0;
     int dictations = 0;
@@ -55,12 +55,12 @@ class CourseImport {
     bool checkFolders();
     bool convertStores();  // reads and converts every Jet store, passwords still plain
     bool hashPasswords();
-    bool writeCourse();    // copies, writes the stores, renames into place
+    bool writeCourse();  // copies, writes the stores, renames into place
 
   private:
     struct Store {
-        QString role;      // "data/ex", as the course names it
-        QString path;      // relative to OLD, spelled as OLD spells it
+        QString role;  // "data/ex", as the course names it
+        QString path;  // relative to OLD, spelled as OLD spells it
         StoreFileKind kind = StoreFileKind::Missing;
         QVector<StoreTable> tables;
     };

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -121,6 +122,12 @@ std::unique_ptr<JetStore> JetStore::open(const QString& file, QString* error) {
         *error = QStringLiteral("файл не открывается как база Access");
         return nullptr;
     }
+    // A Jet file is a whole number of pages; a shorter one lost its end.
+    const qint64 pageSize = handle->mdb->fmt->pg_size;
+    if (pageSize <= 0 || QFileInfo(file).size() % pageSize != 0) {
+        *error = QStringLiteral("файл обрезан, его конец потерян");
+        return nullptr;
+    }
     mdb_set_bind_size(handle->mdb, kBindSize);
     if (!mdb_read_catalog(handle->mdb, MDB_TABLE)) {
         *error = QStringLiteral("список таблиц базы не читается");
@@ -160,8 +167,8 @@ bool nullFlags(MdbTableDef* table, std::vector<bool>* isNull) {
     MdbHandle* mdb = table->entry->mdb;
     int start = 0;
     size_t size = 0;
-    if (table->cur_row == 0 || mdb_find_row(mdb, static_cast<int>(table->cur_row) - 1, &start,
-                                            &size) != 0)
+    if (table->cur_row == 0 ||
+        mdb_find_row(mdb, static_cast<int>(table->cur_row) - 1, &start, &size) != 0)
         return false;
     std::vector<MdbField> fields(256);
     const int count = mdb_crack_row(table, start & 0x1fff, size, fields.data());
@@ -173,6 +180,16 @@ bool nullFlags(MdbTableDef* table, std::vector<bool>* isNull) {
         (*isNull)[static_cast<size_t>(column)] = fields[static_cast<size_t>(i)].is_null != 0;
     }
     return true;
+}
+
+// Whether a memo's text was lost on the way: libmdb gives an empty or short
+// text when the pages holding it are damaged. The memo's own header tells
+// how many bytes it stores; its text, decoded, is never under half of that.
+bool memoLost(MdbHandle* mdb, const MdbColumn* column, int textLength) {
+    if (column->col_type != MDB_MEMO || column->cur_value_len < MDB_MEMO_OVERHEAD) return false;
+    const auto header = static_cast<quint32>(mdb_get_int32(mdb->pg_buf, column->cur_value_start));
+    const qint64 stored = header & 0x3fffffffu;
+    return 2 * qint64{textLength} + 2 < stored;
 }
 
 }  // namespace
@@ -227,6 +244,14 @@ std::optional<JetTable> JetStore::read(const QString& name, QString* error) cons
                 continue;
             }
             const int length = std::clamp(lengths[c], 0, kBindSize);
+            auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
+            if (length < kBindSize && memoLost(mdb, column, length)) {
+                *error = QStringLiteral("таблица %1 повреждена: запись %2, поле %3 не читается")
+                             .arg(stored)
+                             .arg(result.records.size() + 1)
+                             .arg(result.columns[static_cast<qsizetype>(c)].name);
+                return std::nullopt;
+            }
             const QByteArray value(bound[c].constData(), length);
             if (kind == JetTable::Kind::Number) {
                 record.append(value.isEmpty() ? QVariant() : numberOf(value));

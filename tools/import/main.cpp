@@ -33,7 +33,8 @@ class ConsoleProgress : public tavolin::import::ImportProgress {
     void finished(const QString& step, qint64 total) override {
         if (terminal_) progress(step, total, total);
         write(stdout, (terminal_ ? QStringLiteral("\n") : QString()) +
-                          (terminal_ ? QString() : QStringLiteral("%1: готово (%2)\n").arg(step).arg(total)));
+                          (terminal_ ? QString()
+                                     : QStringLiteral("%1: готово (%2)\n").arg(step).arg(total)));
     }
 
   private:

@@ -20,9 +20,12 @@ TableSchema exerciseTable(int subPart) {
     return {QStringLiteral("ex%1").arg(subPart),
             {integer("Num"),
              {QStringLiteral("theme"), FieldSpec::Type::IntegerOrText, QStringLiteral("INTEGER")},
-             integer("control", "INTEGER DEFAULT 0"), integer("exType"),
-             text(QStringLiteral("Task")), text(QStringLiteral("Vars")),
-             text(QStringLiteral("Answear")), integer("Score")}};
+             integer("control", "INTEGER DEFAULT 0"),
+             integer("exType"),
+             text(QStringLiteral("Task")),
+             text(QStringLiteral("Vars")),
+             text(QStringLiteral("Answear")),
+             integer("Score")}};
 }
 
 TableSchema dictationTable() {

@@ -14,8 +14,7 @@ class StoreWriter {
     // Writes `tables` into the SQLite store `file` (which must not exist) in
     // one transaction, committed to the disk before it returns. On failure
     // `error` says why in the administrator's words and no file is left.
-    static bool writeSqlite(const QString& file, const QVector<StoreTable>& tables,
-                            QString* error);
+    static bool writeSqlite(const QString& file, const QVector<StoreTable>& tables, QString* error);
 };
 
 }  // namespace tavolin::import

@@ -110,7 +110,8 @@ QString describeProblem(RegisterProblem problem, const QString& file) {
             return QStringLiteral(
                        "Реестр учеников %1 записан старой программой курса (база Access),\n"
                        "tavolin-users его не читает. Перенесите папку курса программой\n"
-                       "tavolin-import: tavolin-import СТАРАЯ_ПАПКА НОВАЯ_ПАПКА. Ничего не изменено.")
+                       "tavolin-import: tavolin-import СТАРАЯ_ПАПКА НОВАЯ_ПАПКА. Ничего не "
+                       "изменено.")
                 .arg(file);
         case RegisterProblem::ReadOnly:
             return QStringLiteral(
