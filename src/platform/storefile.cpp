@@ -30,8 +30,8 @@ StoreFileKind storeFileKind(const QString& file) {
 
 QString oldStoreText(const QString& store) {
     return QStringLiteral(
-               "Файл %1 записан старой программой курса (база Access), эта программа его "
-               "не читает. Перенесите папку курса программой tavolin-import.")
+               "Файл %1 — база старой программы курса. Перенесите курс программой "
+               "tavolin-import.")
         .arg(store);
 }
 

@@ -79,3 +79,31 @@ TEST(ImportE2E, AnImportedPupilSignsInWithTheOldPasswordAndStoresAGrade) {
 }
 
 }  // namespace
+
+namespace {
+
+bool anyWidgetSays(const QJsonArray& widgets, const QString& text) {
+    for (const QJsonValue& widget : widgets)
+        if (widget.toObject().value(QStringLiteral("text")).toString().contains(text)) return true;
+    return false;
+}
+
+// The old course's folder opened as it is: the course says that its stores
+// are the old program's and names the program that converts them.
+TEST(ImportE2E, TheOldFolderAsItIsNamesTavolinImport) {
+    ScriptedRun run;
+    oldCourseFolder(run);
+    const QString script =
+        QStringLiteral("%1\nidle\ndump register.json\n%2\nidle\n").arg(kSignInArea, kMessageOk) +
+        openPhonetics() + QStringLiteral("dump exercises.json\nquit\n");
+    ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
+    const QJsonArray atSignIn = run.dump(QStringLiteral("register.json"));
+    EXPECT_TRUE(anyWidgetSays(atSignIn, QStringLiteral("data/usr")));
+    EXPECT_TRUE(anyWidgetSays(atSignIn, QStringLiteral("tavolin-import")));
+    const QJsonArray inCourse = run.dump(QStringLiteral("exercises.json"));
+    EXPECT_TRUE(anyWidgetSays(inCourse, QStringLiteral("data/ex")));
+    EXPECT_TRUE(anyWidgetSays(inCourse, QStringLiteral("tavolin-import")));
+    EXPECT_FALSE(anyWidgetSays(inCourse, QStringLiteral("Error in starting ADO!")));
+}
+
+}  // namespace
