@@ -135,13 +135,19 @@ bool hashPasswords(StoreTable* usr, unsigned threads, const std::function<void(i
     const int count = static_cast<int>(usr->records.size());
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
     threads = std::min<unsigned>(threads, static_cast<unsigned>(std::max(count, 1)));
+    // The workers only read this list and write their own slots of the
+    // other: the records themselves are shared data, never touched by them.
+    std::vector<QString> passwords;
+    passwords.reserve(static_cast<size_t>(count));
+    for (const QVariantList& record : std::as_const(usr->records))
+        passwords.push_back(record.at(1).toString());
     std::vector<QString> hashes(static_cast<size_t>(count));
     std::atomic<int> next{0};
     std::atomic<int> finished{0};
     std::atomic<bool> failed{false};
     auto work = [&] {
         for (int i = next++; i < count && !failed; i = next++) {
-            QString hash = UserRegister::hashPassword(usr->records[i][1].toString());
+            QString hash = UserRegister::hashPassword(passwords[static_cast<size_t>(i)]);
             if (hash.isEmpty()) failed = true;
             hashes[static_cast<size_t>(i)] = std::move(hash);
             ++finished;

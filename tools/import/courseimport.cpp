@@ -219,6 +219,13 @@ bool CourseImport::convertStore(Store* store) {
     return true;
 }
 
+const StoreTable* CourseImport::convertedTable(const QString& name) const {
+    for (const Store& store : stores_)
+        for (const StoreTable& table : store.tables)
+            if (table.schema.name == name) return &table;
+    return nullptr;
+}
+
 bool CourseImport::checkRegister(const Store& store) {
     if (const auto refused = refusedPupils(store.tables.first(), store.role)) {
         failure_ = *refused;

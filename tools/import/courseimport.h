@@ -56,6 +56,8 @@ class CourseImport {
     bool convertStores();  // reads and converts every Jet store, passwords still plain
     bool hashPasswords();
     bool writeCourse();  // copies, writes the stores, renames into place
+    // A converted table by its name ("usr1"); null before convertStores().
+    const StoreTable* convertedTable(const QString& name) const;
 
   private:
     struct Store {
