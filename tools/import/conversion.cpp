@@ -131,7 +131,8 @@ std::optional<ImportFailure> refusedPupils(const StoreTable& usr, const QString&
     return std::nullopt;
 }
 
-bool hashPasswords(StoreTable* usr, unsigned threads, const std::function<void(int)>& done) {
+bool hashPasswords(StoreTable* usr, unsigned threads, const std::function<void(int)>& done,
+                   const std::function<bool()>& stop) {
     const int count = static_cast<int>(usr->records.size());
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
     threads = std::min<unsigned>(threads, static_cast<unsigned>(std::max(count, 1)));
@@ -156,8 +157,9 @@ bool hashPasswords(StoreTable* usr, unsigned threads, const std::function<void(i
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t)
         workers.emplace_back(work);
-    while (done && finished < count && !failed) {
-        done(finished);
+    while ((done || stop) && finished < count && !failed) {
+        if (stop && stop()) failed = true;
+        if (done) done(finished);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     for (std::thread& worker : workers)

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cstdio>
 
 #include "jetstore.h"
@@ -15,6 +16,9 @@
 
 namespace tavolin::import {
 namespace {
+
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
 const QString kCopying = QStringLiteral("Копирование файлов");
 const QString kHashing = QStringLiteral("Пароли учеников");
@@ -117,6 +121,15 @@ int CourseImport::run() {
     return failure_.status;
 }
 
+void CourseImport::requestStop() {
+    stopRequested = true;
+}
+
+bool CourseImport::stopped() {
+    if (!stopRequested) return false;
+    return !fail(kRefused, QStringLiteral("Перенос остановлен."));
+}
+
 bool CourseImport::fail(int status, const QString& message) {
     failure_ = {status, message};
     return false;
@@ -206,6 +219,7 @@ bool CourseImport::convertStore(Store* store) {
     const QVector<TableSchema> schemas = schemasOf(store->role);
     store->tables.clear();
     for (const TableSchema& schema : schemas) {
+        if (stopped()) return false;
         step(stepName, store->tables.size(), schemas.size());
         const auto table = jet->read(schema.name, &why);
         if (!table)
@@ -239,8 +253,10 @@ bool CourseImport::hashPasswords() {
         if (store.kind != StoreFileKind::Jet || store.role != QLatin1String("data/usr")) continue;
         StoreTable& usr = store.tables.first();
         const auto count = usr.records.size();
-        const bool hashed =
-            import::hashPasswords(&usr, 0, [&](int done) { step(kHashing, done, count); });
+        const bool hashed = import::hashPasswords(
+            &usr, 0, [&](int done) { step(kHashing, done, count); },
+            [] { return stopRequested.load(); });
+        if (stopped()) return false;
         if (!hashed)
             return fail(kRefused, QStringLiteral("Пароли не удалось защитить (не хватает памяти); "
                                                  "ничего не записано."));
@@ -260,6 +276,7 @@ bool CourseImport::writeCourse() {
     QFile::setPermissions(into, QFile::permissions(old_) | QFileDevice::ReadOwner |
                                     QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!copyFiles(into) || !writeStores(into)) return false;
+    if (stopped()) return false;
     if (!syncTree(into))
         return fail(kRefused, QStringLiteral("Новую папку не удалось записать на диск "
                                              "(диск заполнен или защищён от записи)."));
@@ -305,6 +322,7 @@ bool CourseImport::copyFiles(const QString& into) {
                                                  "(диск заполнен или защищён от записи).")
                                       .arg(folder));
     for (qsizetype i = 0; i < files.size(); ++i) {
+        if (stopped()) return false;
         step(kCopying, i, files.size());
         const QString to = target.filePath(files[i]);
         if (!QFile::copy(root.filePath(files[i]), to))
@@ -324,6 +342,7 @@ bool CourseImport::writeStores(const QString& into) {
     int done = 0;
     for (const Store& store : stores_) {
         if (store.kind != StoreFileKind::Jet) continue;
+        if (stopped()) return false;
         step(kWriting, done++, 3);
         QString why;
         if (!StoreWriter::writeSqlite(into + QLatin1Char('/') + store.path, store.tables, &why))

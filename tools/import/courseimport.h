@@ -56,6 +56,10 @@ class CourseImport {
     bool convertStores();  // reads and converts every Jet store, passwords still plain
     bool hashPasswords();
     bool writeCourse();  // copies, writes the stores, renames into place
+    // Asks every running import to stop at its next step, leaving no NEW
+    // behind; safe to call from a signal handler.
+    static void requestStop();
+
     // A converted table by its name ("usr1"); null before convertStores().
     const StoreTable* convertedTable(const QString& name) const;
 
@@ -71,6 +75,7 @@ class CourseImport {
     bool convertStore(Store* store);
     bool checkRegister(const Store& store);
     bool fail(int status, const QString& message);
+    bool stopped();
     void step(const QString& name, qint64 done, qint64 total);
     void stepDone(const QString& name, qint64 total);
     bool copyFiles(const QString& into);

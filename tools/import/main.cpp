@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <csignal>
 #include <cstdio>
 
 #include "courseimport.h"
@@ -41,6 +42,12 @@ class ConsoleProgress : public tavolin::import::ImportProgress {
     bool terminal_;
 };
 
+// Ctrl+C, a closed terminal or a polite kill stop the import at its next
+// step, and the half-built folder goes with it.
+extern "C" void stopImport(int) {
+    tavolin::import::CourseImport::requestStop();
+}
+
 QString usage() {
     return QStringLiteral(
         "Использование: tavolin-import СТАРАЯ_ПАПКА НОВАЯ_ПАПКА\n"
@@ -65,6 +72,8 @@ int main(int argc, char** argv) {
         write(stderr, usage());
         return tavolin::import::kRefused;
     }
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signal, stopImport);
     ConsoleProgress progress;
     tavolin::import::CourseImport import(arguments[0], arguments[1], &progress);
     const int status = import.run();

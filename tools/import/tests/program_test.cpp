@@ -126,3 +126,37 @@ TEST_F(ImportProgramTest, KilledHalfWayLeavesNoNewFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stopped politely (Ctrl+C, a closed terminal) while the passwords are
+// hashed: it says so, and nothing is left beside NEW either.
+TEST_F(ImportProgramTest, StoppedHalfWayCleansUpAfterItself) {
+    const QString old = copyOf(QStringLiteral("large"));
+    QProcess process;
+    process.start(kProgram, {old, target});
+    QByteArray seen;
+    while (!seen.contains(QStringLiteral("Чтение data/usr: готово").toUtf8()) &&
+           process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(30000);
+        seen += process.readAllStandardOutput();
+    }
+    ASSERT_EQ(process.state(), QProcess::Running) << seen.toStdString();
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError())
+                    .contains(QStringLiteral("Перенос остановлен")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("старый")});
+}
+
+// A new folder where nothing can be made: refused, nothing written.
+TEST_F(ImportProgramTest, ANewFolderThatCannotBeWrittenIsRefused) {
+    EXPECT_EQ(run({kFixtures + QStringLiteral("/small"), QStringLiteral("/proc/tavolin-новый")}),
+              1);
+    EXPECT_TRUE(err.contains(QStringLiteral("/proc"))) << str(err);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/tavolin-новый")));
+}
+
+}  // namespace
