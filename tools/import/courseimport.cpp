@@ -97,12 +97,13 @@ QString ImportSummary::text(const QString& newFolder) const {
                    .arg(table.records);
     for (const QString& store : copiedStores)
         out += QStringLiteral("  %1: уже в формате программы, скопирован как есть\n").arg(store);
-    out += QStringLiteral(
-               "  Упражнений: %1, диктантов: %2, учеников: %3 (пароли сохранены "
-               "только как хеши)\n")
+    const bool registerConverted = !copiedStores.contains(QStringLiteral("data/usr"));
+    out += QStringLiteral("  Перенесено упражнений: %1, диктантов: %2, учеников: %3%4\n")
                .arg(exercises)
                .arg(dictations)
-               .arg(pupils);
+               .arg(pupils)
+               .arg(registerConverted ? QStringLiteral(" (пароли сохранены только как хеши)")
+                                      : QString());
     out += QStringLiteral("  Скопировано файлов: %1\n").arg(files);
     out += QStringLiteral("Старая папка не изменена.\n");
     return out;
