@@ -376,3 +376,57 @@ TEST_F(CourseImportTest, OverwrittenPagesStopTheImportOrLeaveEveryRecordExact) {
 
 }  // namespace
 }  // namespace tavolin::import
+
+namespace tavolin::import {
+namespace {
+
+// Names in a store's table definitions changed in place (the same length):
+// another letter case is the same field; another name is a field missing.
+TEST_F(CourseImportTest, FieldNamesMatchWhateverTheirCaseAndAMissingOneIsNamed) {
+    struct Case {
+        const char* store;
+        const char* from;
+        const char* to;
+        QStringList named;  // empty: imported with every record exact
+    };
+    const Case cases[] = {
+        {"ex", "exType", "EXTYPE", {}},
+        {"ex", "Answear", "answear", {}},
+        {"usr", "password", "PassWord", {}},
+        {"ex", "Answear", "Answxar", {"data/ex", "ex1", "Answear"}},
+        {"ex", "ex4", "ex9", {"data/ex", "ex4"}},
+        {"dict", "answer2", "answerX", {"data/dict", "answer2"}},
+        {"usr", "password", "passwxrd", {"data/usr", "password"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.store) + " " + c.from + " -> " + c.to);
+        prepare(QStringLiteral("small"),
+                QStringLiteral("%1-%2").arg(QLatin1String(c.store), QLatin1String(c.to)));
+        QFile store(old + QStringLiteral("/data/") + QLatin1String(c.store));
+        ASSERT_TRUE(store.open(QIODevice::ReadWrite));
+        QByteArray bytes = store.readAll();
+        const auto utf16 = [](const char* name) {
+            const QString text = QLatin1String(name);
+            return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        };
+        ASSERT_TRUE(bytes.contains(utf16(c.from)));
+        bytes.replace(utf16(c.from), utf16(c.to));
+        store.seek(0);
+        store.write(bytes);
+        store.close();
+        before = checksums(old);
+        const int status = runImport();
+        if (c.named.isEmpty()) {
+            ASSERT_EQ(status, kImported) << str(failure.message);
+            expectSmallCourse();
+            continue;
+        }
+        EXPECT_EQ(status, kDamaged);
+        for (const QString& part : c.named)
+            EXPECT_TRUE(failure.message.contains(part)) << str(failure.message);
+        expectNothingLeftBehind();
+    }
+}
+
+}  // namespace
+}  // namespace tavolin::import
