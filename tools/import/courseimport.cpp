@@ -305,8 +305,9 @@ bool CourseImport::copyFiles(const QString& into) {
         if (store.kind == StoreFileKind::Jet) converted << store.path;
     QStringList folders;
     QStringList files;
+    // A linked folder is copied with its files (Qt skips links that loop).
     QDirIterator it(old_, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
+                    QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
     const QDir root(old_);
     while (it.hasNext()) {
         const QFileInfo info(it.next());

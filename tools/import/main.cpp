@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "consoleprogress.h"
 #include "courseimport.h"
 
 namespace {
@@ -15,32 +16,6 @@ void write(FILE* to, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), to);
     std::fflush(to);
 }
-
-// On a terminal a bar redrawn in place; otherwise one line per finished step.
-class ConsoleProgress : public tavolin::import::ImportProgress {
-  public:
-    ConsoleProgress() : terminal_(isatty(STDOUT_FILENO) != 0) {}
-
-    void progress(const QString& step, qint64 done, qint64 total) override {
-        if (!terminal_ || total <= 0) return;
-        constexpr int kWidth = 30;
-        const int filled = static_cast<int>(kWidth * done / total);
-        write(stdout, QStringLiteral("\r%1 [%2%3] %4 из %5   ")
-                          .arg(step, QString(filled, QLatin1Char('#')),
-                               QString(kWidth - filled, QLatin1Char(' ')))
-                          .arg(done)
-                          .arg(total));
-    }
-    void finished(const QString& step, qint64 total) override {
-        if (terminal_) progress(step, total, total);
-        write(stdout, (terminal_ ? QStringLiteral("\n") : QString()) +
-                          (terminal_ ? QString()
-                                     : QStringLiteral("%1: готово (%2)\n").arg(step).arg(total)));
-    }
-
-  private:
-    bool terminal_;
-};
 
 // Ctrl+C, a closed terminal or a polite kill stop the import at its next
 // step, and the half-built folder goes with it.
@@ -74,7 +49,8 @@ int main(int argc, char** argv) {
     }
     for (int signal : {SIGINT, SIGTERM, SIGHUP})
         std::signal(signal, stopImport);
-    ConsoleProgress progress;
+    tavolin::import::ConsoleProgress progress(isatty(STDOUT_FILENO) != 0,
+                                              [](const QString& text) { write(stdout, text); });
     tavolin::import::CourseImport import(arguments[0], arguments[1], &progress);
     const int status = import.run();
     if (status != tavolin::import::kImported) {

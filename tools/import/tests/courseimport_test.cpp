@@ -430,3 +430,27 @@ TEST_F(CourseImportTest, FieldNamesMatchWhateverTheirCaseAndAMissingOneIsNamed) 
 
 }  // namespace
 }  // namespace tavolin::import
+
+namespace tavolin::import {
+namespace {
+
+// A folder of the old course that is a link (a school that keeps its pictures
+// elsewhere) arrives with its files; the link's own target is not touched.
+TEST_F(CourseImportTest, ALinkedFolderIsCopiedWithItsFiles) {
+    prepare(QStringLiteral("small"));
+    const QString pictures = base + QStringLiteral("/pictures");
+    QDir().mkpath(pictures + QStringLiteral("/account"));
+    QFile picture(pictures + QStringLiteral("/account/fon.bmp"));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write("BM picture");
+    picture.close();
+    ASSERT_TRUE(QFile::link(pictures, old + QStringLiteral("/images")));
+    ASSERT_EQ(runImport(), kImported) << str(failure.message);
+    const QFileInfo copied(target + QStringLiteral("/images/account/fon.bmp"));
+    EXPECT_TRUE(copied.isFile());
+    EXPECT_FALSE(QFileInfo(target + QStringLiteral("/images")).isSymLink());
+    EXPECT_EQ(summary.files, 2);
+}
+
+}  // namespace
+}  // namespace tavolin::import
