@@ -245,7 +245,10 @@ std::optional<JetTable> JetStore::read(const QString& name, QString* error) cons
             }
             const int length = std::clamp(lengths[c], 0, kBindSize);
             auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
-            if (length < kBindSize && memoLost(mdb, column, length)) {
+            // A text that filled the buffer was cut for being too long, which the
+            // conversion refuses as such; only a whole one can tell of lost pages.
+            const bool cut = length >= kBindSize - 8;
+            if (!cut && memoLost(mdb, column, length)) {
                 *error = QStringLiteral("таблица %1 повреждена: запись %2, поле %3 не читается")
                              .arg(stored)
                              .arg(result.records.size() + 1)
