@@ -63,8 +63,8 @@ TEST(ImportE2E, AnImportedPupilSignsInWithTheOldPasswordAndStoresAGrade) {
         openPhonetics() +
         QStringLiteral(
             "%1\nidle\ndclick 220 133\nidle\n%2\nwaitfor GapTextEditor "
-            "contains=М*рин.\nclick 88 146\ntype о\n%3\nidle\ndump result.json\n%4\n"
-            "idle\nquit\n")
+            "contains=М*рин.\nclick 88 146\ntype о\n%3\nwaitfor ResultDialog\n%4\n"
+            "waitfor ResultDialog hidden\nidle\nquit\n")
             .arg(kFirstSection, kFirstExercise, kCheckButton, kResultOk);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
     EXPECT_TRUE(
@@ -94,8 +94,12 @@ TEST(ImportE2E, TheOldFolderAsItIsNamesTavolinImport) {
     ScriptedRun run;
     oldCourseFolder(run);
     const QString script =
-        QStringLiteral("%1\nidle\ndump register.json\n%2\nidle\n").arg(kSignInArea, kMessageOk) +
-        openPhonetics() + QStringLiteral("dump exercises.json\nquit\n");
+        QStringLiteral(
+            "%1\nwaitfor Memo1 contains=data/usr\ndump register.json\n%2\n"
+            "waitfor MessageWindow hidden\n")
+            .arg(kSignInArea, kMessageOk) +
+        openPhonetics() +
+        QStringLiteral("waitfor Memo1 contains=data/ex\ndump exercises.json\nquit\n");
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
     const QJsonArray atSignIn = run.dump(QStringLiteral("register.json"));
     EXPECT_TRUE(anyWidgetSays(atSignIn, QStringLiteral("data/usr")));

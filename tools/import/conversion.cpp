@@ -1,12 +1,9 @@
 #include "conversion.h"
 
-#include <QThread>
-#include <atomic>
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include "exercises/recordcheck.h"
+#include "passwordhashing.h"
 #include "shell/userregister.h"
 
 namespace tavolin::import {
@@ -131,43 +128,16 @@ std::optional<ImportFailure> refusedPupils(const StoreTable& usr, const QString&
     return std::nullopt;
 }
 
-bool hashPasswords(StoreTable* usr, unsigned threads, const std::function<void(int)>& done,
+bool hashPasswords(StoreTable* usr, unsigned workers, const std::function<void(int)>& done,
                    const std::function<bool()>& stop) {
-    const int count = static_cast<int>(usr->records.size());
-    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    threads = std::min<unsigned>(threads, static_cast<unsigned>(std::max(count, 1)));
-    // The workers only read this list and write their own slots of the
-    // other: the records themselves are shared data, never touched by them.
     std::vector<QString> passwords;
-    passwords.reserve(static_cast<size_t>(count));
+    passwords.reserve(static_cast<size_t>(usr->records.size()));
     for (const QVariantList& record : std::as_const(usr->records))
         passwords.push_back(record.at(1).toString());
-    std::vector<QString> hashes(static_cast<size_t>(count));
-    std::atomic<int> next{0};
-    std::atomic<int> finished{0};
-    std::atomic<bool> failed{false};
-    auto work = [&] {
-        for (int i = next++; i < count && !failed; i = next++) {
-            QString hash = UserRegister::hashPassword(passwords[static_cast<size_t>(i)]);
-            if (hash.isEmpty()) failed = true;
-            hashes[static_cast<size_t>(i)] = std::move(hash);
-            ++finished;
-        }
-    };
-    std::vector<std::thread> workers;
-    for (unsigned t = 0; t < threads; ++t)
-        workers.emplace_back(work);
-    while ((done || stop) && finished < count && !failed) {
-        if (stop && stop()) failed = true;
-        if (done) done(finished);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    for (std::thread& worker : workers)
-        worker.join();
-    if (failed) return false;
-    for (int i = 0; i < count; ++i)
-        usr->records[i][1] = hashes[static_cast<size_t>(i)];
-    if (done) done(count);
+    const auto hashes = hashInWorkers(passwords, workers, done, stop);
+    if (!hashes) return false;
+    for (qsizetype i = 0; i < usr->records.size(); ++i)
+        usr->records[i][1] = (*hashes)[static_cast<size_t>(i)];
     return true;
 }
 

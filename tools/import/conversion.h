@@ -36,11 +36,11 @@ std::optional<StoreTable> convertTable(const JetTable& jet, const TableSchema& s
 std::optional<ImportFailure> refusedPupils(const StoreTable& usr, const QString& store);
 
 // Replaces every password of the register's records by its Argon2id hash,
-// made as the sign-in makes it, spread over `threads` threads (0: one per
-// core). `done` is called on the calling thread with the count hashed so far.
+// made as the sign-in makes it, spread over `workers` processes (0: one per
+// core; see hashInWorkers). `done` is called with the count hashed so far.
 // False when a password could not be hashed (out of memory) or `stop` said
 // so; the records are then unchanged.
-bool hashPasswords(StoreTable* usr, unsigned threads = 0,
+bool hashPasswords(StoreTable* usr, unsigned workers = 0,
                    const std::function<void(int)>& done = nullptr,
                    const std::function<bool()>& stop = nullptr);
 
