@@ -144,3 +144,16 @@ TEST(HashPasswords, EveryPasswordBecomesAHashTheSignInVerifies) {
 
 }  // namespace
 }  // namespace tavolin::import
+
+namespace tavolin::import {
+namespace {
+
+TEST(HashPasswords, AStopLeavesThePasswordsAsTheyWere) {
+    StoreTable table = pupils({"a", "b", "c", "d"}, {"1", "2", "3", "4"});
+    const StoreTable before = table;
+    EXPECT_FALSE(hashPasswords(&table, 2, nullptr, [] { return true; }));
+    EXPECT_EQ(table.records, before.records);
+}
+
+}  // namespace
+}  // namespace tavolin::import
