@@ -163,8 +163,9 @@ void SignInScreen::signIn() {
 
 void SignInScreen::registerPupil() {
     QString error;
-    switch (
-        users_->registerUser(login_->text(), password_->text(), confirmation_->text(), &error)) {
+    QString letter;
+    switch (users_->registerUser(login_->text(), password_->text(), confirmation_->text(), &error,
+                                 &letter)) {
         case UserRegister::Registration::Ok:
             ShowMsgWnd(QStringLiteral("      Та бүридхүүлбэт!"), QString(), 1);
             leaveRegistration();
@@ -173,6 +174,12 @@ void SignInScreen::registerPupil() {
             ShowMsgWnd(
                 QStringLiteral("Зарим талмай хооһон гү, али нюуса үгэеэ буруу дабтаһан байнат!"),
                 QStringLiteral("Бүридхүүлхэ зүбшөөрэлгүй"), 1);
+            break;
+        case UserRegister::Registration::LetterOutsideCodePage:
+            ShowMsgWnd(QStringLiteral("Букву «%1» нельзя использовать в имени: таблицы "
+                                      "результатов курса её не хранят. Выберите имя без неё.")
+                           .arg(letter),
+                       QStringLiteral("Бүридхүүлхэ зүбшөөрэлгүй"), 1);
             break;
         case UserRegister::Registration::LoginTaken:
             ShowMsgWnd(QStringLiteral("Бэшэһэн нэрэтнай бүридхүүлһэн байна"), kWrong, 1);

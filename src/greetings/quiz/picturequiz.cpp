@@ -15,6 +15,7 @@
 #include "greetings/courselines.h"
 #include "greetings/gamemode.h"
 #include "greetings/missingpicture.h"
+#include "greetings/sharedtable.h"
 #include "platform/contentpaths.h"
 #include "platform/fonts.h"
 #include "platform/passingmessage.h"
@@ -510,27 +511,34 @@ void PictureQuiz::showResults() {
 }
 
 int PictureQuiz::storeVisit(QList<ResultLine>* rows, QString* note) {
-    QString error;
-    const auto file = ContentPaths::current().resolveForWriting(
-        contentFolder() + QStringLiteral("res.sav"), &error);
-    std::optional<ResultTable> table = file ? readResultFile(*file, &error) : std::nullopt;
-    if (!table) {
-        *note = QStringLiteral("Дүнгүүдэй хүснэгтые уншажа болоогүй: %1").arg(error);
-        return -1;
-    }
+    const auto file = SharedTable::file(contentFolder() + QStringLiteral("res.sav"), note);
+    if (!file) return -1;
     const Globals& g = globals();
     if (!g.signedIn || g.currentLogin.isEmpty()) {
-        *rows = table->rows();
+        if (const auto table = readResultFile(*file)) *rows = table->rows();
         *note = QStringLiteral("Нэрээ оруулаагүй хүнэй дүн хадагалагдахагүй.");
         return -1;
     }
-    const int marked = table->enter({g.currentLogin, bestStage2_, bestStage3_});
-    *rows = table->rows();
-    if (!writeResultFile(*file, *table, &error)) {
-        *note = QStringLiteral("Дүнгүүдые хадагалжа болоогүй: %1").arg(error);
-        return -1;
+    const ResultLine visit{g.currentLogin, bestStage2_, bestStage3_};
+    int marked = -1;
+    const auto merge = [&](const std::optional<QByteArray>& now) -> std::optional<QByteArray> {
+        ResultTable table = ResultTable::fromLines(now ? splitCourseLines(*now) : QStringList());
+        marked = table.enter(visit);
+        *rows = table.rows();
+        return resultFileBytes(table);
+    };
+    switch (SharedTable::store(*file, merge, note)) {
+        case SharedTable::Outcome::Stored:
+            return marked;
+        case SharedTable::Outcome::Kept:
+            *note =
+                QStringLiteral("Результат сохранится, когда таблица результатов откроется снова.");
+            break;
+        case SharedTable::Outcome::Failed:
+            break;
     }
-    return marked;
+    if (const auto table = readResultFile(*file)) *rows = table->rows();
+    return -1;
 }
 
 void PictureQuiz::closeResults() {

@@ -95,7 +95,7 @@ class BodyGameTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(BodyGameTest, LearningShowsTheFirstStageWordsAndCreatesAMissingTable) {
+TEST_F(BodyGameTest, LearningShowsTheFirstStageWordsAndWritesNoTable) {
     start();
     EXPECT_EQ(globals().gameMode, 5);
     EXPECT_TRUE(game->learning());
@@ -104,9 +104,35 @@ TEST_F(BodyGameTest, LearningShowsTheFirstStageWordsAndCreatesAMissingTable) {
     EXPECT_FALSE(game->wordLabel(6)->isVisible());
     EXPECT_TRUE(game->thumbsShown());
     EXPECT_FALSE(frame.prevEnabled);
+    EXPECT_FALSE(QFile::exists(resFile()));
+}
+
+// A table the course wrote with a row whose stage counts do not add up to
+// its total, and blank rows above a result: opening the game leaves the file
+// as it is, and a result then goes below the higher total and above the
+// blank rows.
+TEST_F(BodyGameTest, OpeningKeepsEveryRowAndAResultGoesInByItsTotal) {
+    QString stored =
+        QStringLiteral("25#Баир#4#4#4#4#4#4#0#\r\n#########\r\n22#Дулма#4#4#4#4#4#2#0#\r\n");
+    for (int i = 3; i < 20; ++i)
+        stored += QStringLiteral("#########\r\n");
+    const QByteArray bytes = text::encode(stored).value();
+    folder.write(QStringLiteral("images/games/body/res.txt"), bytes);
+    start();
+    QFile file(resFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+    file.close();
+    EXPECT_EQ(text(QStringLiteral("result1_8")), QStringLiteral("25"));
+    game->startTest();
+    for (int q = 0; q < 28; ++q)
+        answer(q < 24);
     const QStringList lines = resLines();
     ASSERT_EQ(lines.size(), 20);
-    EXPECT_EQ(lines.first(), QStringLiteral("#########"));
+    EXPECT_EQ(lines[0], QStringLiteral("25#Баир#4#4#4#4#4#4#0#"));
+    EXPECT_EQ(lines[1], QStringLiteral("24#Сэсэг#4#4#4#4#4#4#0#"));
+    EXPECT_EQ(lines[2], QStringLiteral("22#Дулма#4#4#4#4#4#2#0#"));
+    EXPECT_EQ(lines[3], QStringLiteral("#########"));
 }
 
 TEST_F(BodyGameTest, ThumbnailsNextAndPreviousWalkTheStages) {
@@ -215,5 +241,5 @@ TEST_F(BodyGameTest, WithoutASignedInPupilTheResultIsShownButNotStored) {
     for (int q = 0; q < 28; ++q)
         answer(true);
     EXPECT_EQ(text(QStringLiteral("result1_8")), QStringLiteral("28"));
-    EXPECT_EQ(resLines().first(), QStringLiteral("#########"));
+    EXPECT_FALSE(QFile::exists(resFile()));
 }
