@@ -181,6 +181,22 @@ TEST_F(BodyGameTest, HoveringAFirstStageWordDrawsItsPartPicture) {
     EXPECT_EQ(surface->grab().toImage().pixel(140, 170), 0xff0000ff);
 }
 
+// In learning mode the region thumbnails stand on the body; the hovered
+// word's part shows over them, and goes when the pointer leaves the word.
+TEST_F(BodyGameTest, TheHoveredPartShowsOverTheRegionThumbnails) {
+    picture(QStringLiteral("images/games/body/s1.bmp"), QSize(175, 145), Qt::green);
+    start();
+    ASSERT_TRUE(game->thumbsShown());
+    const QPoint onThumbAndPart(140, 170);
+    EXPECT_EQ(form.canvas()->grab().toImage().pixel(onThumbAndPart), 0xff00ff00);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(game->wordLabel(1), &enter);
+    EXPECT_EQ(form.canvas()->grab().toImage().pixel(onThumbAndPart), 0xffff0000);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(game->wordLabel(1), &leave);
+    EXPECT_EQ(form.canvas()->grab().toImage().pixel(onThumbAndPart), 0xff00ff00);
+}
+
 TEST_F(BodyGameTest, AWholeTestAnsweredRightGivesTheTopRowOfTheTable) {
     start();
     game->startTest();
