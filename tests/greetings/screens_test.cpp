@@ -11,6 +11,9 @@
 
 #include "greetings/gallery/picturegallery.h"
 #include "greetings/gallery/textgallery.h"
+#include "greetings/gamemode.h"
+#include "greetings/games/vocabularygames.h"
+#include "greetings/menu/gamesitems.h"
 #include "greetings/quiz/picturequiz.h"
 #include "platform/contentpaths.h"
 #include "platform/picturebutton.h"
@@ -159,3 +162,22 @@ TEST_F(GreetingsScreens, CreditLinesFollowTheGallery) {
 }
 
 }  // namespace
+
+// The games draw on a surface as large as the screen: the frame's caption
+// stays above it, where the pupil sees it.
+TEST_F(GreetingsScreens, EachGameShowsItsCaptionAboveItsSurface) {
+    registerVocabularyGames();
+    form.showOnScreen(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (int item : {2, 3, 5}) {
+        ScreenObject* screen = gamesItemOpener(item)(&form, gamesItemCaption(item));
+        ASSERT_NE(screen, nullptr) << item;
+        auto* caption = form.canvas()->findChild<QLabel*>(QStringLiteral("caption"));
+        ASSERT_NE(caption, nullptr) << item;
+        EXPECT_EQ(caption->text(), gamesItemCaption(item));
+        const QPoint middle = caption->geometry().center();
+        EXPECT_EQ(form.canvas()->childAt(middle), caption) << item;
+        delete screen;
+        setGameMode(GameMode::kMenu);
+    }
+}

@@ -102,10 +102,12 @@ void SectionFrame::SetHomeHint(const QString& hint) {
     homeImage->setToolTip(hint);
 }
 
+// The caption too: a game's surface covers the whole screen.
 void SectionFrame::BringButtonsToFront() {
     for (PictureButton* button :
          {homeImage, exitImage, helpImage, checkImage, nextImage, prevImage, vocabImage})
         button->raise();
+    captionLabel->raise();
 }
 
 void SectionFrame::setButtonEnabled(PictureButton* button, bool enabled) {
