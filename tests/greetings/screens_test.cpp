@@ -155,6 +155,14 @@ TEST_F(GreetingsScreens, CreditLinesFollowTheGallery) {
     EXPECT_FALSE(plain.creditLabel->text().isEmpty());
     EXPECT_TRUE(museum.creditLabel->text().startsWith(plain.creditLabel->text().chopped(1)));
     EXPECT_TRUE(museum.creditLabel->text().contains(QStringLiteral("музей")));
+    // each on the screen, above its bottom border
+    for (PictureGallery* credited : {&plain, &museum}) {
+        const QRect place = credited->creditLabel->geometry();
+        EXPECT_GE(place.left(), 0);
+        EXPECT_LE(place.right(), 799) << credited->creditLabel->text().toStdString();
+        EXPECT_LE(place.bottom(), 582);
+        EXPECT_LE(place.height(), plain.creditLabel->height());  // one line
+    }
     for (PictureGallery* none : {static_cast<PictureGallery*>(&symbols), &mongol}) {
         EXPECT_TRUE(none->creditLabel->text().isEmpty());
         EXPECT_FALSE(none->creditLabel->isEnabled());
@@ -180,4 +188,36 @@ TEST_F(GreetingsScreens, EachGameShowsItsCaptionAboveItsSurface) {
         delete screen;
         setGameMode(GameMode::kMenu);
     }
+}
+
+// Stage 3's score line stays on the screen and above its bottom border,
+// however high the score.
+TEST_F(GreetingsScreens, TheStage3ScoreLineStaysOnTheScreen) {
+    quizFolder(QStringLiteral("images/amar/x/1"), 12);
+    std::unique_ptr<PictureQuiz> quiz(
+        PictureQuiz::open(&form, QLatin1Char('x'), 1, QStringLiteral("Амитад")));
+    ASSERT_TRUE(quiz);
+    auto* stage3 = form.canvas()->findChild<ActivePicture*>(QStringLiteral("stage3"));
+    ASSERT_NE(stage3, nullptr);
+    QTest::mousePress(stage3, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(stage3, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(quiz->stage(), PictureQuiz::kFind);
+    auto* score = form.canvas()->findChild<QLabel*>(QStringLiteral("scoreLabel"));
+    ASSERT_NE(score, nullptr);
+    // every question answered right at once but for the first, answered last
+    for (int question = 0; question < 19 && quiz->stage() == PictureQuiz::kFind; ++question) {
+        const QString asked = score->text();
+        for (int slot = 1; slot <= 4 && score->text() == asked; ++slot) {
+            auto* picture = form.canvas()->findChild<ActivePicture*>(
+                QStringLiteral("answerPicture%1").arg(slot));
+            ASSERT_NE(picture, nullptr);
+            QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(5, 5));
+        }
+        EXPECT_LE(score->geometry().right(), 799) << score->text().toStdString();
+        EXPECT_LE(score->geometry().bottom(), 582) << score->text().toStdString();
+        EXPECT_GE(score->x(), 0);
+    }
+    EXPECT_TRUE(score->text().contains(QStringLiteral("Асуудал  20")))
+        << score->text().toStdString();
 }

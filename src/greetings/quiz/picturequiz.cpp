@@ -29,6 +29,10 @@ namespace tavolin::greetings {
 namespace {
 
 const QString kOrange = QStringLiteral("rgb(210,95,0)");
+// What of the screen a line may take: left of its right edge, above the
+// border along its bottom.
+constexpr int kScreenRight = 796;
+constexpr int kBorderTop = 582;
 
 QString stagePicture(int look, int k) {
     return QStringLiteral("./images/amar/games/stage%1_%2.bmp").arg(look).arg(k);
@@ -360,8 +364,7 @@ void PictureQuiz::setUpStage3() {
 void PictureQuiz::askStage3() {
     score_.startQuestion();
     noteBest();
-    scoreLabel_->setText(score_.line());
-    scoreLabel_->adjustSize();
+    placeStage3Score();
     const QuizDraws::Stage3Question question = draws_.stage3Question();
     for (int i = 0; i < 4; ++i) {
         showFittedPicture(answerPictures_[i],
@@ -373,6 +376,15 @@ void PictureQuiz::askStage3() {
     promptLabel_->setText(draws_.entries()[question.entries[answerSlot_]].name);
     placePromptLabel();
     promptLabel_->show();
+}
+
+// In the screen's bottom right corner, above its border: on one line, so
+// that it stays on the screen whatever the score.
+void PictureQuiz::placeStage3Score() {
+    scoreLabel_->setText(score_.line().replace(QStringLiteral("\r\n"), QStringLiteral("   ")));
+    scoreLabel_->adjustSize();
+    scoreLabel_->move(std::min(640, kScreenRight - scoreLabel_->width()),
+                      std::min(560, kBorderTop - scoreLabel_->height()));
 }
 
 void PictureQuiz::placePromptLabel() {
