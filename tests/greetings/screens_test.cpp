@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLockFile>
 #include <QTest>
 
 #include "greetings/gallery/picturegallery.h"
@@ -15,8 +16,10 @@
 #include "greetings/games/vocabularygames.h"
 #include "greetings/menu/gamesitems.h"
 #include "greetings/quiz/picturequiz.h"
+#include "greetings/sharedtable.h"
 #include "platform/contentpaths.h"
 #include "platform/picturebutton.h"
+#include "platform/sharedfileupdate.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
 #include "support/testfiles.h"
@@ -220,4 +223,41 @@ TEST_F(GreetingsScreens, TheStage3ScoreLineStaysOnTheScreen) {
     }
     EXPECT_TRUE(score->text().contains(QStringLiteral("Асуудал  20")))
         << score->text().toStdString();
+}
+
+// Another computer holds the quiz's table: the pupil (who here does not
+// wait) is told, the table stays as it was, and the visit's best scores are
+// stored at the next check once the table is free.
+TEST_F(GreetingsScreens, ABusyQuizTableKeepsTheVisitForTheNextCheck) {
+    quizFolder(QStringLiteral("images/amar/x/1"), 12);
+    const QString table = folder.write(QStringLiteral("images/amar/x/1/res.sav"), "b/0#0\r\n");
+    SharedTable::setLockWait(100);
+    QLockFile other(SharedFileUpdate::lockFileName(table));
+    ASSERT_TRUE(other.lock());
+    std::unique_ptr<PictureQuiz> quiz(
+        PictureQuiz::open(&form, QLatin1Char('x'), 1, QStringLiteral("Амитад")));
+    ASSERT_TRUE(quiz);
+    quiz->Check();
+    EXPECT_EQ(readFile(QStringLiteral("images/amar/x/1/res.sav")), "b/0#0\r\n");
+    auto* note = form.canvas()->findChild<QLabel*>(QStringLiteral("noteLabel"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->text().isEmpty());
+    other.unlock();
+    quiz->GoHome();
+    quiz->Check();
+    SharedTable::setLockWait(SharedFileUpdate::kDefaultWaitMs);
+    EXPECT_EQ(readFile(QStringLiteral("images/amar/x/1/res.sav")),
+              "\xd1\xfd\xf1\xfd\xe3/0#0\r\nb/0#0\r\n");
+}
+
+// A pupil registered before the register refused letters outside the code
+// page stores results like everyone else, the letter as "?".
+TEST_F(GreetingsScreens, ALoginWithALetterOutsideTheCodePageIsStoredWithAQuestionMark) {
+    globals().currentLogin = QStringLiteral("Әли");
+    quizFolder(QStringLiteral("images/amar/x/1"), 12);
+    std::unique_ptr<PictureQuiz> quiz(
+        PictureQuiz::open(&form, QLatin1Char('x'), 1, QStringLiteral("Амитад")));
+    ASSERT_TRUE(quiz);
+    quiz->Check();
+    EXPECT_EQ(readFile(QStringLiteral("images/amar/x/1/res.sav")), "?\xeb\xe8/0#0\r\n");
 }

@@ -250,6 +250,17 @@ TEST_F(BodyGameTest, ARestartedTestBeginsAgainWithClearedCounters) {
     EXPECT_EQ(game->wordLabel(1)->text(), QStringLiteral("???"));
 }
 
+// A pupil registered before the register refused letters outside the code
+// page: the result is stored, the letter as "?", as the quizzes store it.
+TEST_F(BodyGameTest, ALoginWithALetterOutsideTheCodePageIsStoredWithAQuestionMark) {
+    globals().currentLogin = QStringLiteral("Әли");
+    start();
+    game->startTest();
+    for (int q = 0; q < 28; ++q)
+        answer(true);
+    EXPECT_EQ(resLines().value(0), QStringLiteral("28#?ли#4#4#4#4#4#4#4#"));
+}
+
 TEST_F(BodyGameTest, WithoutASignedInPupilTheResultIsShownButNotStored) {
     globals().signedIn = false;
     start();
