@@ -147,6 +147,14 @@ TEST(VocabularyGamesE2E, AColouringComesBackAfterASeasonSwitchAndIsSaved) {
 
 namespace {
 
+// Opens the body game as openGame does, waiting for each screen instead of
+// for fixed times (these runs share the machine with another program).
+QString openBodyGame(const QString& login) {
+    return e2e::registerAndSignIn(login, QStringLiteral("pw12345")) +
+           QStringLiteral("waitfor Part4\n%1\nwaitfor n\n%2\nwaitfor item2\n%3\nwaitfor play\n")
+               .arg(kGreetingsPart, kGamesButton, gamesItem(2));
+}
+
 QStringList bodyTable(const ScriptedRun& run) {
     QFile file(run.programFolder() + QStringLiteral("/images/games/body/res.txt"));
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -207,7 +215,7 @@ TEST(VocabularyGamesE2E, ABusyTableKeepsTheResultUntilTheNextTry) {
     const QString asked = run.file(QStringLiteral("asked.json"));
     const QString freed = run.file(QStringLiteral("freed"));
     qputenv("TAVOLIN_GAMES_SEED", QByteArray::number(kSeed));
-    QString script = openGame(QStringLiteral("dorzho"), 2) +
+    QString script = openBodyGame(QStringLiteral("dorzho")) +
                      QStringLiteral("waitfor play\n%1\nwaitfor question\n").arg(kPlayButton) +
                      rightAnswers();
     script += QStringLiteral(
