@@ -212,7 +212,6 @@ TEST(VocabularyGamesE2E, ABusyTableKeepsTheResultUntilTheNextTry) {
     const QString table = run.programFolder() + QStringLiteral("/images/games/body/res.txt");
     QLockFile other(table + QStringLiteral(".lock"));
     ASSERT_TRUE(other.lock());
-    const QString asked = run.file(QStringLiteral("asked.json"));
     const QString freed = run.file(QStringLiteral("freed"));
     qputenv("TAVOLIN_GAMES_SEED", QByteArray::number(kSeed));
     QString script = openBodyGame(QStringLiteral("dorzho")) +
@@ -223,11 +222,16 @@ TEST(VocabularyGamesE2E, ABusyTableKeepsTheResultUntilTheNextTry) {
                   "waitfor result1_0 text=dorzho\ndump kept.json\nwaitfile %1\n"
                   "click 730 69\nidle\ndump stored.json\nquit\n")
                   .arg(freed);
+    // The lock is let go once the pupil has said no and sees the table.
+    const QString kept = run.file(QStringLiteral("kept.json"));
+    bool storedWhileHeld = false;
     std::thread unlocker([&] {
         QElapsedTimer since;
         since.start();
-        while (!QFile::exists(asked) && since.elapsed() < 120000)
+        while (!QFile::exists(kept) && since.elapsed() < 120000)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the dump written whole
+        storedWhileHeld = QFile::exists(table);
         other.unlock();
         QFile flag(freed);
         flag.open(QIODevice::WriteOnly);
@@ -236,6 +240,7 @@ TEST(VocabularyGamesE2E, ABusyTableKeepsTheResultUntilTheNextTry) {
     unlocker.join();
     qunsetenv("TAVOLIN_GAMES_SEED");
     ASSERT_EQ(status, 0) << run.errorOutput().toStdString();
+    EXPECT_FALSE(storedWhileHeld);
     const QString question =
         ScriptedRun::find(run.dump(QStringLiteral("asked.json")), "Memo1")["text"].toString();
     EXPECT_TRUE(question.contains(QStringLiteral("res.txt"))) << question.toStdString();
