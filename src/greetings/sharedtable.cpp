@@ -37,9 +37,7 @@ std::optional<QString> SharedTable::file(const QString& coursePath, QString* err
 }
 
 QString SharedTable::busyQuestion(const QString& file) {
-    return QStringLiteral(
-               "Файл %1 занят другой программой, результат пока не сохранён. "
-               "Попробовать ещё раз?")
+    return QStringLiteral("Файл %1 занят другой программой. Сохранить результат ещё раз?")
         .arg(fileName(file));
 }
 

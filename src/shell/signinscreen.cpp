@@ -176,10 +176,10 @@ void SignInScreen::registerPupil() {
                 QStringLiteral("Бүридхүүлхэ зүбшөөрэлгүй"), 1);
             break;
         case UserRegister::Registration::LetterOutsideCodePage:
-            ShowMsgWnd(QStringLiteral("Букву «%1» нельзя использовать в имени: таблицы "
-                                      "результатов курса её не хранят. Выберите имя без неё.")
-                           .arg(letter),
-                       QStringLiteral("Бүридхүүлхэ зүбшөөрэлгүй"), 1);
+            ShowMsgWnd(
+                QStringLiteral("Букву «%1» курс не может хранить в имени. Выберите другое имя.")
+                    .arg(letter),
+                QStringLiteral("Бүридхүүлхэ зүбшөөрэлгүй"), 1);
             break;
         case UserRegister::Registration::LoginTaken:
             ShowMsgWnd(QStringLiteral("Бэшэһэн нэрэтнай бүридхүүлһэн байна"), kWrong, 1);

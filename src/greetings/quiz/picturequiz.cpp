@@ -106,6 +106,9 @@ void PictureQuiz::createControls() {
     titleLabel_ = label(QStringLiteral("titleLabel"), 19, true);
     hintLabel_ = label(QStringLiteral("hintLabel"), 16, false);
     noteLabel_ = label(QStringLiteral("noteLabel"), 15, false);
+    // On a plate of its own: it stands over the table's panel and the border.
+    noteLabel_->setStyleSheet(QStringLiteral(
+        "color:rgb(255,248,225);background:rgba(60,30,10,215);border-radius:6px;padding:2px 8px;"));
 }
 
 void PictureQuiz::createStageButtons() {
@@ -516,7 +519,7 @@ void PictureQuiz::showResults() {
     if (!note.isEmpty()) {
         noteLabel_->setText(note);
         noteLabel_->adjustSize();
-        noteLabel_->move((800 - noteLabel_->width()) / 2, 575);
+        noteLabel_->move((800 - noteLabel_->width()) / 2, kBorderTop - noteLabel_->height());
         noteLabel_->show();
     }
     stage_ = kResults;
