@@ -164,8 +164,9 @@ void SignInScreen::signIn() {
 
 void SignInScreen::registerPupil() {
     QString error;
-    switch (
-        users_->registerUser(login_->text(), password_->text(), confirmation_->text(), &error)) {
+    QString letter;
+    switch (users_->registerUser(login_->text(), password_->text(), confirmation_->text(), &error,
+                                 &letter)) {
         case UserRegister::Registration::Ok:
             ShowMsgWnd(QStringLiteral("      Та бүридхүүлбэт!"), QString(), 1);
             leaveRegistration();
@@ -173,6 +174,12 @@ void SignInScreen::registerPupil() {
         case UserRegister::Registration::MissingFieldOrMismatch:
             ShowMsgWnd(
                 QStringLiteral("Зарим талмай хооһон гү, али нюуса үгэеэ буруу дабтаһан байнат!"),
+                QStringLiteral("Бүридхүүлхэ зүбшөөрэлгүй"), 1);
+            break;
+        case UserRegister::Registration::LetterOutsideCodePage:
+            ShowMsgWnd(
+                QStringLiteral("Букву «%1» курс не может хранить в имени. Выберите другое имя.")
+                    .arg(letter),
                 QStringLiteral("Бүридхүүлхэ зүбшөөрэлгүй"), 1);
             break;
         case UserRegister::Registration::LoginTaken:
