@@ -92,4 +92,25 @@ bool canEncode(QChar c) {
     return charToByte(c.unicode()).has_value();
 }
 
+std::optional<QString> firstUnencodable(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (canEncode(text[i])) continue;
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
+        return text.mid(i, pair ? 2 : 1);
+    }
+    return std::nullopt;
+}
+
+QByteArray encodeReplacing(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto b = charToByte(text[i].unicode());
+        out.append(b ? static_cast<char>(*b) : '?');
+        if (!b && text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+    }
+    return out;
+}
+
 }  // namespace tavolin::text

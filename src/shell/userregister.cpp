@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/tabledataset.h"
+#include "platform/textcodec.h"
 
 namespace tavolin {
 namespace {
@@ -40,10 +41,6 @@ QStringList resultFields() {
             fields << QLatin1String(kind) + QString::number(part);
     }
     return fields;
-}
-
-bool sameLogin(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 void say(QString* out, const QString& text) {
@@ -132,7 +129,8 @@ UserRegister::SignIn UserRegister::signIn(const QString& login, const QString& p
 }
 
 UserRegister::Registration UserRegister::registerUser(const QString& login, const QString& password,
-                                                      const QString& confirmation, QString* error) {
+                                                      const QString& confirmation, QString* error,
+                                                      QString* letter) {
     if (!isOpen()) {
         say(error, QStringLiteral("The user register is not open."));
         return Registration::NotOpen;
@@ -140,6 +138,12 @@ UserRegister::Registration UserRegister::registerUser(const QString& login, cons
     if (login.trimmed().isEmpty() || password.isEmpty() || password != confirmation) {
         say(error, QStringLiteral("A field is empty or the password was not repeated exactly."));
         return Registration::MissingFieldOrMismatch;
+    }
+    if (const std::optional<QString> outside = text::firstUnencodable(login)) {
+        if (letter) *letter = *outside;
+        say(error, QStringLiteral("The login holds \"%1\", which the course code page lacks.")
+                       .arg(*outside));
+        return Registration::LetterOutsideCodePage;
     }
     bool ok = false;
     const QVector<Candidate> existing = recordsOf(login, &ok);
@@ -237,6 +241,10 @@ QString UserRegister::hashPassword(const QString& password) {
         return {};
     }
     return QString::fromLatin1(hash);
+}
+
+bool UserRegister::sameLogin(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 bool UserRegister::isHashed(const QString& stored) {

@@ -4,7 +4,6 @@
 
 #include "greetings/courselines.h"
 #include "platform/coursefile.h"
-#include "platform/safewrite.h"
 #include "platform/textcodec.h"
 
 namespace tavolin::greetings {
@@ -74,23 +73,11 @@ std::optional<ResultTable> readResultFile(const QString& file, QString* error) {
     return ResultTable::fromLines(splitCourseLines(*bytes));
 }
 
-namespace {
-
-QByteArray encodeLenient(const QString& line) {
-    QString safe = line;
-    for (QChar& c : safe) {
-        if (!text::canEncode(c)) c = QLatin1Char('?');
-    }
-    return text::encode(safe).value_or(QByteArray());
-}
-
-}  // namespace
-
-bool writeResultFile(const QString& file, const ResultTable& table, QString* error) {
+QByteArray resultFileBytes(const ResultTable& table) {
     QByteArray bytes;
     for (const QString& line : table.lines())
-        bytes += encodeLenient(line) + "\r\n";
-    return writeFileSafely(file, bytes, error);
+        bytes += text::encodeReplacing(line) + "\r\n";
+    return bytes;
 }
 
 }  // namespace tavolin::greetings
