@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 
 namespace tavolin::classroom {
 
@@ -21,6 +22,14 @@ RecordServer::~RecordServer() {
     // back into a server that is half gone.
     for (QTcpSocket* socket : server_.findChildren<QTcpSocket*>())
         socket->disconnect(this);
+}
+
+void RecordServer::setLimits(int perAddress, int total) {
+    maxPerAddress_ = perAddress;
+    maxOpen_ = total;
+    // Connections the system holds until they are taken: a burst of a whole
+    // class fits.
+    server_.setListenBacklogSize(std::max(50, total));
 }
 
 bool RecordServer::listen(const QHostAddress& address, quint16 port, QString* error) {
@@ -50,7 +59,7 @@ void RecordServer::acceptPending() {
 // connections per address and to the total.
 bool RecordServer::admits(const QHostAddress& peer) const {
     if (!preferred_.isNull() && peer.isEqual(preferred_)) return true;
-    return open_ < kMaxOpenConnections && openFrom_.value(peer) < kMaxPerAddress;
+    return open_ < maxOpen_ && openFrom_.value(peer) < maxPerAddress_;
 }
 
 void RecordServer::release(QTcpSocket* socket) {
