@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -113,6 +114,18 @@ void setHeader(QTableWidget* table, int column, const QString& text) {
     widenFor(table, column, text);
 }
 
+// The grid's header: every title is two lines (sub-part, then topic and item),
+// so its height is known without measuring hundreds of titles each time a
+// column comes.
+class TitleHeader : public QHeaderView {
+  public:
+    explicit TitleHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+    QSize sizeHint() const override {
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+        return {length(), 2 * fontMetrics().lineSpacing() + 4 * margin};
+    }
+};
+
 // Columns as wide as their texts, never cut: a table wider than its place scrolls.
 QTableWidget* makeTable(QWidget* parent, const QStringList& headers) {
     auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
@@ -159,7 +172,12 @@ void TeacherWindow::buildLayout() {
     pupils_->setSelectionMode(QAbstractItemView::SingleSelection);
 
     grid_ = makeTable(central, {QStringLiteral("Ученик"), QStringLiteral("Средняя")});
-    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    auto* titles = new TitleHeader(grid_);
+    grid_->setHorizontalHeader(titles);
+    titles->setSectionResizeMode(QHeaderView::Fixed);
+    titles->setDefaultSectionSize(titles->minimumSectionSize());
+    for (int column = 0; column < grid_->columnCount(); ++column)
+        widenFor(grid_, column, grid_->horizontalHeaderItem(column)->text());
     grid_->setObjectName(QStringLiteral("grid"));
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->horizontalHeader()->setStretchLastSection(false);
@@ -313,7 +331,14 @@ void TeacherWindow::showGrade(int row, const GradeEntry& g) {
     QTableWidgetItem* mark = setCell(grades_, line, kGrade, QString::number(g.grade));
     if (const QColor colour = markColour(g.grade); colour.isValid()) mark->setBackground(colour);
     setCell(grades_, line, kElapsed, shownText(g.elapsed, 20));
-    grades_->scrollToBottom();
+    // Once for all the grades that come in one turn of the event loop.
+    if (!scrollPending_) {
+        scrollPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            scrollPending_ = false;
+            grades_->scrollToBottom();
+        });
+    }
 }
 
 void TeacherWindow::sendToSelected() {

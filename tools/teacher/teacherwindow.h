@@ -81,6 +81,7 @@ class TeacherWindow : public QMainWindow {
     QLabel* summary_;
     ClassGrid gridModel_;
     MessageRound round_;
+    bool scrollPending_ = false;
     std::function<bool(const QString&)> confirm_;
 };
 
