@@ -145,6 +145,7 @@ QTableWidget* makeTable(QWidget* parent, const QStringList& headers) {
 TeacherWindow::TeacherWindow(ClassModel* model, TeacherLink* link, QWidget* parent)
     : QMainWindow(parent), model_(model), link_(link) {
     setWindowTitle(QStringLiteral("Tavolin — багшын компьютер"));
+    setObjectName(QStringLiteral("teacherConsole"));
     confirm_ = [this](const QString& question) { return askEndLink(question); };
     buildLayout();
     connect(model_, &ClassModel::pupilChanged, this, &TeacherWindow::showPupil);
@@ -215,7 +216,9 @@ void TeacherWindow::buildLayout() {
     message_->setMaxLength(100);
     message_->setPlaceholderText(QStringLiteral("Сообщение ученику (до 100 знаков)"));
     auto* toSelected = new QPushButton(QStringLiteral("Выбранному"), central);
+    toSelected->setObjectName(QStringLiteral("toSelected"));
     auto* toAll = new QPushButton(QStringLiteral("Всем"), central);
+    toAll->setObjectName(QStringLiteral("toAll"));
     messageRow->addWidget(message_, 1);
     messageRow->addWidget(toSelected);
     messageRow->addWidget(toAll);
@@ -223,9 +226,11 @@ void TeacherWindow::buildLayout() {
 
     auto* actions = new QHBoxLayout;
     auto* announceButton = new QPushButton(QStringLiteral("Найти учеников"), central);
+    announceButton->setObjectName(QStringLiteral("announce"));
     auto* endButton = new QPushButton(QStringLiteral("Завершить связь…"), central);
     endButton->setObjectName(QStringLiteral("endLink"));
     auto* saveButton = new QPushButton(QStringLiteral("Сохранить CSV…"), central);
+    saveButton->setObjectName(QStringLiteral("save"));
     actions->addWidget(announceButton);
     actions->addStretch(1);
     actions->addWidget(saveButton);
@@ -240,6 +245,10 @@ void TeacherWindow::buildLayout() {
     statusBar()->setSizeGripEnabled(false);
     summary_ = new QLabel(statusBar());
     summary_->setObjectName(QStringLiteral("summary"));
+    // Room for the longest count, so that nothing is cut as pupils come.
+    summary_->setMinimumWidth(summary_->fontMetrics().horizontalAdvance(
+        QStringLiteral("На связи: 30, не отвечают: 30, связь завершена: 30, вышли: 30")));
+    summary_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     statusBar()->addPermanentWidget(summary_);
     statusBar()->setFixedHeight(statusBar()->sizeHint().height());
     resize(1100, 700);
