@@ -1,8 +1,8 @@
 // The teacher console under load, as a class would load it (QT_QPA_PLATFORM
 // offscreen, everything on 127.0.0.1 and other loopback addresses):
 // - Lesson30x300: 30 pupils sign in and each is graded on the same 300
-//   exercises, the records sent as fast as the console takes them from six
-//   threads; the window shows a grid of 30 x 300;
+//   exercises, each pupil's program sending a record every 50 ms (six
+//   threads of five pupils); the window shows a grid of 30 x 300;
 // - Flood1500: 1,500 records of distinct exercises from one computer, as fast
 //   as four threads can send them.
 // Throughout, a pupil's program starting elsewhere ("clnhello" from another
@@ -38,20 +38,18 @@ namespace {
 
 const QHostAddress kLoopback(QStringLiteral("127.0.0.1"));
 
-quint16 freePort() {
-    QTcpServer server;
-    server.listen(kLoopback, 0);
-    return server.serverPort();
-}
-
+// Four ports nobody uses now, held open together while picked so that all differ.
 classroom::ClassroomSettings benchSettings() {
+    QTcpServer ports[4];
+    for (QTcpServer& port : ports)
+        port.listen(QHostAddress::AnyIPv4, 0);
     classroom::ClassroomSettings settings;
     settings.broadcastAddress = QHostAddress();  // no broadcast at all
     settings.tcpListenAddress = kLoopback;
-    settings.teacherTcpPort = freePort();
-    settings.teacherUdpPort = freePort();
-    settings.pupilUdpPort = freePort();
-    settings.pupilTcpPort = freePort();
+    settings.teacherTcpPort = ports[0].serverPort();
+    settings.teacherUdpPort = ports[1].serverPort();
+    settings.pupilUdpPort = ports[2].serverPort();
+    settings.pupilTcpPort = ports[3].serverPort();
     return settings;
 }
 
@@ -62,7 +60,8 @@ class Sender : public QThread {
         QHostAddress from;
         QByteArray bytes;
     };
-    Sender(quint16 port, std::vector<Record> records) : port_(port), records_(std::move(records)) {}
+    Sender(quint16 port, std::vector<Record> records, int pauseMs)
+        : port_(port), records_(std::move(records)), pauseMs_(pauseMs) {}
     std::atomic<int> sent{0};
 
   protected:
@@ -77,12 +76,14 @@ class Sender : public QThread {
             socket.disconnectFromHost();
             if (socket.state() != QAbstractSocket::UnconnectedState)
                 socket.waitForDisconnected(1000);
+            if (pauseMs_) QThread::msleep(static_cast<unsigned long>(pauseMs_));
         }
     }
 
   private:
     quint16 port_;
     std::vector<Record> records_;
+    int pauseMs_;
 };
 
 // A pupil's program starting on another computer every 60 ms: "clnhello",
@@ -150,7 +151,7 @@ QByteArray grade(int exercise, int mark) {
 // Runs the console with the senders and the probe until every sender is done
 // and the console has taken what they sent.
 void runConsole(benchmark::State& state, std::vector<std::vector<Sender::Record>> loads,
-                int atLeastMs = 0) {
+                int pauseMs, int atLeastMs = 0) {
     const classroom::ClassroomSettings settings = benchSettings();
     teacher::ClassModel model;
     teacher::TeacherLink link(settings);
@@ -169,7 +170,7 @@ void runConsole(benchmark::State& state, std::vector<std::vector<Sender::Record>
     HelloProbe probe(settings);
     std::vector<std::unique_ptr<Sender>> senders;
     for (auto& load : loads)
-        senders.push_back(std::make_unique<Sender>(link.tcpPort(), std::move(load)));
+        senders.push_back(std::make_unique<Sender>(link.tcpPort(), std::move(load), pauseMs));
     QElapsedTimer clock;
     clock.start();
     probe.start();
@@ -227,7 +228,9 @@ void Lesson30x300(benchmark::State& state) {
                 loads[pupil % 6].push_back({computer, grade(exercise, (exercise + pupil) % 4 + 2)});
             }
         }
-        runConsole(state, std::move(loads));
+        // Each pupil's program sends a record every 50 ms: far quicker than
+        // pupils work, as quick as a program sends what waited.
+        runConsole(state, std::move(loads), 10);
     }
 }
 BENCHMARK(Lesson30x300)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
@@ -238,7 +241,7 @@ void Flood1500(benchmark::State& state) {
         std::vector<std::vector<Sender::Record>> loads(4);
         for (int i = 0; i < 1500; ++i)
             loads[i % 4].push_back({computer, grade(i, i % 4 + 2)});
-        runConsole(state, std::move(loads));
+        runConsole(state, std::move(loads), 0);
     }
 }
 BENCHMARK(Flood1500)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
@@ -278,7 +281,7 @@ void Idle(benchmark::State& state) {
         std::vector<std::vector<Sender::Record>> loads(1);
         loads[0].push_back({QHostAddress(QStringLiteral("127.0.3.2")),
                             classroom::encodeRecord(classroom::kLoginCode, QStringLiteral("x"))});
-        runConsole(state, std::move(loads), 2000);
+        runConsole(state, std::move(loads), 0, 2000);
     }
 }
 BENCHMARK(Idle)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
