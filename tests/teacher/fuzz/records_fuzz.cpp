@@ -69,7 +69,8 @@ void step(ClassModel& model, Steps& steps) {
             break;
         case 3: {
             const QByteArray login = steps.take(steps.next() % 12);
-            if (auto record = rawRecord(classroom::kLoginCode, login)) model.apply(computer, *record);
+            if (auto record = rawRecord(classroom::kLoginCode, login))
+                model.apply(computer, *record);
             break;
         }
         case 4: {
@@ -99,14 +100,19 @@ void step(ClassModel& model, Steps& steps) {
     }
 }
 
+// The same grid, the columns perhaps in another order: the grown one has them
+// in the order the grades came, the drawn one pupil by pupil.
 void expectSameGrid(const ClassGrid& grown, const ClassGrid& drawn) {
     check(grown.rowCount() == drawn.rowCount());
-    check(grown.columns() == drawn.columns());
-    for (int row = 0; row < drawn.rowCount(); ++row) {
-        check(grown.average(row) == drawn.average(row));
-        for (int column = 0; column < drawn.columns().size(); ++column)
-            check(grown.grade(row, column) == drawn.grade(row, column));
+    check(grown.columns().size() == drawn.columns().size());
+    for (int column = 0; column < drawn.columns().size(); ++column) {
+        const qsizetype at = grown.columns().indexOf(drawn.columns()[column]);
+        check(at >= 0);
+        for (int row = 0; row < drawn.rowCount(); ++row)
+            check(grown.grade(row, static_cast<int>(at)) == drawn.grade(row, column));
     }
+    for (int row = 0; row < drawn.rowCount(); ++row)
+        check(grown.average(row) == drawn.average(row));
 }
 
 }  // namespace
