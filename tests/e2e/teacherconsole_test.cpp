@@ -87,6 +87,15 @@ QStringList cellsOf(const QJsonObject& table, int row) {
     return cells;
 }
 
+QJsonObject buttonWithText(const QJsonArray& widgets, const QString& text) {
+    for (const QJsonValue& widget : widgets) {
+        if (widget["class"].toString() == QStringLiteral("QPushButton") &&
+            widget["text"].toString() == text)
+            return widget.toObject();
+    }
+    return {};
+}
+
 // Where a person would click a widget of the console's dump: its middle.
 QString middleOf(const QJsonObject& widget) {
     return QStringLiteral("%1 %2")
@@ -101,29 +110,51 @@ TEST(TeacherConsoleE2E, TwoPupilsOnOneComputerKeepTheirOwnGrades) {
     ScriptedRun second;
     second.shareClassroomPortsOf(first);
 
-    // Where the console's buttons are, as a first short run shows them.
-    QString saveAt;
+    // Where the console's buttons are, and those of its question before the
+    // link is ended, as a first short run shows them.
+    QString saveAt, endAt, confirmAt;
     {
         Console layout(first.classroomPorts());
         layout.start(QStringLiteral("idle\ndump layout.json\nquit\n"));
         ASSERT_EQ(layout.finish(), 0) << layout.errors().toStdString();
-        saveAt = middleOf(ScriptedRun::find(layout.dump(QStringLiteral("layout.json")), "save"));
+        const QJsonArray widgets = layout.dump(QStringLiteral("layout.json"));
+        saveAt = middleOf(ScriptedRun::find(widgets, "save"));
+        endAt = middleOf(ScriptedRun::find(widgets, "endLink"));
+    }
+    {
+        Console question(first.classroomPorts());
+        question.start(
+            QStringLiteral("idle\nclick %1\nidle\ndump asked.json\nkey Escape\nquit\n").arg(endAt));
+        ASSERT_EQ(question.finish(), 0) << question.errors().toStdString();
+        const QJsonObject confirm = buttonWithText(question.dump(QStringLiteral("asked.json")),
+                                                   QStringLiteral("Завершить связь"));
+        ASSERT_FALSE(confirm.isEmpty());
+        confirmAt = middleOf(confirm);
     }
 
     Console console(first.classroomPorts());
     const QString csv = console.file(QStringLiteral("класс.csv"));
-    console.start(QStringLiteral("waitfile %1\n"
-                                 "waitfor summary text=На связи: 1, вышли: 1 20000\n"
-                                 "idle\ndump console.json\nshot console.png\n"
-                                 "click %2\nwaitfor fileNameEdit\nkey Ctrl+A\ntype %3\nkey Enter\n"
-                                 "waitfile %3\nquit\n")
-                      .arg(second.file(QStringLiteral("pupil2.json")), saveAt, csv));
+    console.start(
+        QStringLiteral("waitfile %1\n"
+                       "waitfor summary text=На связи: 1, вышли: 1 20000\n"
+                       "idle\ndump console.json\nshot console.png\n"
+                       "click %2\nwaitfor fileNameEdit\nkey Ctrl+A\ntype %3\nkey Enter\n"
+                       "waitfile %3\n"
+                       "click %4\nidle\nclick %5\n"
+                       "waitfor summary text=На связи: 0, связь завершена: 1, вышли: 1 "
+                       "20000\n"
+                       "dump ended.json\nquit\n")
+            .arg(second.file(QStringLiteral("pupil2.json")), saveAt, csv, endAt, confirmAt));
 
     const int firstStatus =
         first.run(pupilScript(QStringLiteral("dulma"), {"Ү", "һ", "ү", "ө"}, {}));
-    // The second pupil stays until the console has seen both.
-    const QString end = QStringLiteral("dump pupil2.json\nwaitfile %1\n")
-                            .arg(console.file(QStringLiteral("console.json")));
+    // The second pupil stays until the console has seen both, and is told
+    // when the teacher ends the link.
+    const QString end = QStringLiteral(
+                            "dump pupil2.json\nwaitfile %1\n"
+                            "waitfor Memo1 contains=таһарба 20000\ndump told.json\nwaitfile %2\n")
+                            .arg(console.file(QStringLiteral("console.json")),
+                                 console.file(QStringLiteral("ended.json")));
     const int secondStatus =
         second.run(pupilScript(QStringLiteral("bair"), {"а", "а", "а", "а"}, end));
     const int consoleStatus = console.finish();
@@ -142,6 +173,15 @@ TEST(TeacherConsoleE2E, TwoPupilsOnOneComputerKeepTheirOwnGrades) {
     const QJsonObject grid = ScriptedRun::find(shown, "grid");
     EXPECT_EQ(cellsOf(grid, 0), (QStringList{"dulma", "5", "5,0"}));
     EXPECT_EQ(cellsOf(grid, 1), (QStringList{"bair", "2", "2,0"}));
+
+    // After "Завершить связь" the console says what is true, and so does the pupil's screen.
+    const QJsonArray ended = console.dump(QStringLiteral("ended.json"));
+    EXPECT_EQ(cellsOf(ScriptedRun::find(ended, "pupils"), 1).value(1),
+              QStringLiteral("связь завершена"));
+    EXPECT_EQ(cellsOf(ScriptedRun::find(ended, "pupils"), 0).value(1), QStringLiteral("вышел"));
+    EXPECT_TRUE(ScriptedRun::find(second.dump(QStringLiteral("told.json")), "Memo1")["text"]
+                    .toString()
+                    .contains(QStringLiteral("таһарба")));
 
     QFile saved(csv);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
