@@ -48,6 +48,7 @@ void RecordServer::acceptPending() {
         if (!admits(peer)) {
             socket->abort();
             socket->deleteLater();
+            emit connectionRefused(peer);
             emit connectionDropped(peer);
             continue;
         }

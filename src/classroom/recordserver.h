@@ -48,6 +48,8 @@ class RecordServer : public QObject {
     void recordReceived(const QHostAddress& peer, const tavolin::classroom::Record& record);
     // A connection ended without a record (silent, short, malformed, too many).
     void connectionDropped(const QHostAddress& peer);
+    // Of those, one refused because too many from the peer, or in all, were open.
+    void connectionRefused(const QHostAddress& peer);
 
   private:
     void acceptPending();

@@ -1,6 +1,7 @@
 #include "teacherwindow.h"
 
 #include <QBrush>
+#include <QDebug>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -68,6 +69,7 @@ QColor linkColour(Pupil::Link link) {
 }
 
 constexpr int kShownScreen = 80;
+constexpr int kRefusedReportMs = 1000;
 
 // The school marks in the colours a teacher's register uses.
 QColor markColour(int grade) {
@@ -152,6 +154,8 @@ TeacherWindow::TeacherWindow(ClassModel* model, TeacherLink* link, QWidget* pare
     connect(model_, &ClassModel::pupilRemoved, this, &TeacherWindow::removePupil);
     connect(model_, &ClassModel::gradeAdded, this, &TeacherWindow::showNewGrade);
     connect(link_, &TeacherLink::sent, this, &TeacherWindow::messageSent);
+    connect(&link_->records(), &classroom::RecordServer::connectionRefused, this,
+            &TeacherWindow::countRefused);
     for (int row = 0; row < model_->pupils().size(); ++row) {
         showPupil(row);
         for (const GradeEntry& entry : model_->pupils()[row].grades)
@@ -425,6 +429,25 @@ void TeacherWindow::endLink() {
     link_->endLink(model_->addresses());
     model_->linkEnded();
     say(QStringLiteral("Связь с учениками завершена."));
+}
+
+// A flood is told of once a second at most, never record by record.
+void TeacherWindow::countRefused(const QHostAddress& pupil) {
+    if (refused_.isEmpty()) QTimer::singleShot(kRefusedReportMs, this, &TeacherWindow::sayRefused);
+    ++refused_[pupil.toString()];
+}
+
+void TeacherWindow::sayRefused() {
+    QStringList parts;
+    for (auto it = refused_.cbegin(); it != refused_.cend(); ++it) {
+        parts << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
+        qInfo().noquote() << QStringLiteral("teacher: %1 records from %2 refused, too many at once")
+                                 .arg(it.value())
+                                 .arg(it.key());
+    }
+    refused_.clear();
+    say(QStringLiteral("Слишком много записей сразу, не принято: %1.")
+            .arg(parts.join(QStringLiteral(", "))));
 }
 
 bool TeacherWindow::askEndLink(const QString& question) {

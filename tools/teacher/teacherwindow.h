@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QHostAddress>
 #include <QMainWindow>
 #include <QSet>
@@ -68,6 +69,8 @@ class TeacherWindow : public QMainWindow {
     void startMessage(const QList<QHostAddress>& pupils, const QString& login);
     void messageSent(quint64 id, const QHostAddress& pupil, bool delivered);
     void finishMessage();
+    void countRefused(const QHostAddress& pupil);
+    void sayRefused();
     void askAndSaveCsv();
     void say(const QString& text);
     bool askEndLink(const QString& question);
@@ -82,6 +85,8 @@ class TeacherWindow : public QMainWindow {
     ClassGrid gridModel_;
     MessageRound round_;
     bool scrollPending_ = false;
+    // Records refused since the status line last told of them, by computer.
+    QHash<QString, int> refused_;
     std::function<bool(const QString&)> confirm_;
 };
 

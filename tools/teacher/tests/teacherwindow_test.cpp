@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTcpSocket>
+#include <memory>
+#include <vector>
 
 #include "classmodel.h"
 #include "classroom/classroomlink.h"
@@ -223,6 +226,24 @@ TEST_F(TeacherWindowTest, AnUnreadableLoginIsShownEscapedAndCut) {
     EXPECT_LE(shown.size(), 33);
     // The other columns stay in view.
     EXPECT_LT(window.pupilTable()->columnViewportPosition(1), window.pupilTable()->width());
+}
+
+TEST_F(TeacherWindowTest, RecordsRefusedInAFloodAreToldNotDroppedSilently) {
+    ASSERT_TRUE(link.start());
+    // Connections from one computer that never send: the first ones hold
+    // every place that computer has.
+    std::vector<std::unique_ptr<QTcpSocket>> flood;
+    for (int i = 0; i < TeacherLink::kRecordsPerComputer + 6; ++i)
+        flood.push_back(testutil::connectPeer(link.tcpPort(), kOther));
+    ASSERT_TRUE(waitUntil([&] {
+        return window.statusBar()->currentMessage() ==
+               QStringLiteral("Слишком много записей сразу, не принято: 127.0.0.2: 6.");
+    })) << window.statusBar()->currentMessage().toStdString();
+    // Another computer's record still comes in meanwhile.
+    auto pupil = testutil::sendBytes(link.tcpPort(),
+                                     classroom::encodeRecord(classroom::kLoginCode, "Дулма"));
+    ASSERT_TRUE(waitUntil([&] { return model.find(kLoopback) != nullptr; }));
+    EXPECT_EQ(model.find(kLoopback)->login, QStringLiteral("Дулма"));
 }
 
 }  // namespace
