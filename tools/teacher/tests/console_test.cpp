@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -165,6 +167,29 @@ TEST_F(ConsoleTest, AGreetingNeverWaitsForThePupilsComputer) {
     // Meanwhile and after, a pupil who answers gets the console's records.
     startPupil();
     ASSERT_TRUE(waitUntil([&] { return pupil->teacherConnected(); }));
+}
+
+TEST_F(ConsoleTest, HellosFromComputersThatDoNotAnswerHoldNothingUp) {
+    // The pupils' port takes connections into a queue nobody empties: once
+    // it is full, the system answers no further connection at all.
+    QTcpServer silent;
+    silent.setListenBacklogSize(0);
+    ASSERT_TRUE(silent.listen(QHostAddress::AnyIPv4, settings.pupilTcpPort));
+    silent.pauseAccepting();
+    const auto filling = testutil::connectPeer(settings.pupilTcpPort);
+    ASSERT_EQ(filling->state(), QAbstractSocket::ConnectedState);
+    QSignalSpy sent(teacher.get(), &TeacherLink::sent);
+    for (int i = 0; i < 10; ++i) {
+        testutil::sendDatagram(teacher->udpPort(), QByteArrayLiteral("clnhello"),
+                               QHostAddress(QStringLiteral("127.0.0.%1").arg(10 + i)));
+    }
+    ASSERT_TRUE(waitUntil([&] { return model.pupils().size() == 10; }));
+    // Every computer was greeted before any greeting gave up: none waited for another.
+    EXPECT_EQ(sent.count(), 0);
+    EXPECT_EQ(teacher->waiting(), 10);
+    ASSERT_TRUE(waitUntil([&] { return sent.count() == 10; }));
+    for (const QList<QVariant>& result : sent)
+        EXPECT_FALSE(result.at(2).toBool());
 }
 
 // Records sent from a thread of their own, as pupils' programs send them, one
