@@ -174,19 +174,25 @@ TEST_F(ConsoleTest, HellosFromComputersThatDoNotAnswerHoldNothingUp) {
     // it is full, the system answers no further connection at all.
     QTcpServer silent;
     silent.setListenBacklogSize(0);
-    ASSERT_TRUE(silent.listen(QHostAddress::AnyIPv4, settings.pupilTcpPort));
+    ASSERT_TRUE(silent.listen(QHostAddress::AnyIPv4, 0)) << silent.errorString().toStdString();
     silent.pauseAccepting();
-    const auto filling = testutil::connectPeer(settings.pupilTcpPort);
+    const auto filling = testutil::connectPeer(silent.serverPort());
     ASSERT_EQ(filling->state(), QAbstractSocket::ConnectedState);
-    QSignalSpy sent(teacher.get(), &TeacherLink::sent);
+    teacher->stop();
+    classroom::ClassroomSettings toSilent = settings;
+    toSilent.pupilTcpPort = silent.serverPort();
+    TeacherLink console(toSilent);
+    ASSERT_TRUE(console.start());
+    QSignalSpy hellos(&console, &TeacherLink::pupilHello);
+    QSignalSpy sent(&console, &TeacherLink::sent);
     for (int i = 0; i < 10; ++i) {
-        testutil::sendDatagram(teacher->udpPort(), QByteArrayLiteral("clnhello"),
+        testutil::sendDatagram(console.udpPort(), QByteArrayLiteral("clnhello"),
                                QHostAddress(QStringLiteral("127.0.0.%1").arg(10 + i)));
     }
-    ASSERT_TRUE(waitUntil([&] { return model.pupils().size() == 10; }));
+    ASSERT_TRUE(waitUntil([&] { return hellos.count() == 10; }));
     // Every computer was greeted before any greeting gave up: none waited for another.
     EXPECT_EQ(sent.count(), 0);
-    EXPECT_EQ(teacher->waiting(), 10);
+    EXPECT_EQ(console.waiting(), 10);
     ASSERT_TRUE(waitUntil([&] { return sent.count() == 10; }));
     for (const QList<QVariant>& result : sent)
         EXPECT_FALSE(result.at(2).toBool());
