@@ -3,8 +3,11 @@
 // - Lesson30x300: 30 pupils sign in and each is graded on the same 300
 //   exercises, each pupil's program sending a record every 50 ms (six
 //   threads of five pupils); the window shows a grid of 30 x 300;
-// - Flood1500: 1,500 records of distinct exercises from one computer, as fast
-//   as four threads can send them.
+// - Flood1500: 1,500 records of distinct exercises from one computer, one
+//   every 2 ms: the console takes them all, a grid of 1,500 columns;
+// - Flood1500AtFullSpeed: the same as fast as four threads can send them: the
+//   console takes what it can and refuses the rest of that computer's (the
+//   greetings timed for two seconds at least).
 // Throughout, a pupil's program starting elsewhere ("clnhello" from another
 // address every 60 ms) must be greeted: the console's code '3' record is
 // timed from the datagram to its arrival. Reported: the records taken
@@ -235,16 +238,25 @@ void Lesson30x300(benchmark::State& state) {
 }
 BENCHMARK(Lesson30x300)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+std::vector<std::vector<Sender::Record>> flood(int threads) {
+    const QHostAddress computer(QStringLiteral("127.0.3.1"));
+    std::vector<std::vector<Sender::Record>> loads(threads);
+    for (int i = 0; i < 1500; ++i)
+        loads[i % threads].push_back({computer, grade(i, i % 4 + 2)});
+    return loads;
+}
+
 void Flood1500(benchmark::State& state) {
-    for (auto _ : state) {
-        const QHostAddress computer(QStringLiteral("127.0.3.1"));
-        std::vector<std::vector<Sender::Record>> loads(4);
-        for (int i = 0; i < 1500; ++i)
-            loads[i % 4].push_back({computer, grade(i, i % 4 + 2)});
-        runConsole(state, std::move(loads), 0);
-    }
+    for (auto _ : state)
+        runConsole(state, flood(1), 2);
 }
 BENCHMARK(Flood1500)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void Flood1500AtFullSpeed(benchmark::State& state) {
+    for (auto _ : state)
+        runConsole(state, flood(4), 0, 2000);
+}
+BENCHMARK(Flood1500AtFullSpeed)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The window alone: the records of Lesson30x300 given to the class in turn,
 // as the link would; time per record.
