@@ -183,6 +183,31 @@ TEST_F(TeacherWindowTest, TwoPupilsOnOneComputerKeepTheirOwnGrades) {
     EXPECT_EQ(window.summary()->text(), QStringLiteral("На связи: 1, вышли: 1"));
 }
 
+TEST_F(TeacherWindowTest, APupilWhoComesBackFindsTheirRowAndGrades) {
+    const auto session = [&](const char* login, const char* grade) {
+        model.pupilSeen(kLoopback);
+        model.apply(kLoopback, {classroom::kLoginCode, QString()});
+        model.apply(kLoopback, {classroom::kLoginCode, QString::fromUtf8(login)});
+        model.apply(kLoopback, {classroom::kGradeCode, QString::fromUtf8(grade)});
+    };
+    session("Дулма", "1/0/1/1/5/0:00:42/");
+    model.apply(kLoopback, {classroom::kByeCode, QStringLiteral("bye")});
+    session("Баир", "1/0/1/1/3/0:00:42/");
+    model.apply(kLoopback, {classroom::kByeCode, QStringLiteral("bye")});
+    session("Дулма", "2/0/1/1/4/0:00:42/");
+    QTableWidget* pupils = window.pupilTable();
+    QTableWidget* grid = window.gradeGrid();
+    ASSERT_EQ(pupils->rowCount(), 2);
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(cell(pupils, 0, 0) + "/" + cell(pupils, 0, 1), QStringLiteral("Дулма/на связи"));
+    EXPECT_EQ(cell(pupils, 1, 0) + "/" + cell(pupils, 1, 1), QStringLiteral("Баир/вышел"));
+    const QStringList row0{cell(grid, 0, 0), cell(grid, 0, 1), cell(grid, 0, 2), cell(grid, 0, 3)};
+    const QStringList row1{cell(grid, 1, 0), cell(grid, 1, 1), cell(grid, 1, 2), cell(grid, 1, 3)};
+    EXPECT_EQ(row0, (QStringList{"Дулма", "5", "4", "4,5"}));
+    EXPECT_EQ(row1, (QStringList{"Баир", "3", "", "3,0"}));
+    EXPECT_EQ(window.summary()->text(), QStringLiteral("На связи: 1, вышли: 1"));
+}
+
 TEST_F(TeacherWindowTest, TheStatusLineAndTheLinksTellWhatIsTrue) {
     EXPECT_EQ(window.summary()->text(), QStringLiteral("Ожидание учеников…"));
     model.apply(kLoopback, {classroom::kLoginCode, QStringLiteral("Дулма")});
