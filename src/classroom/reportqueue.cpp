@@ -31,7 +31,9 @@ quint64 ReportQueue::send(const QHostAddress& host, quint16 port, const QByteArr
     }
     const quint64 id = ++lastId_;
     items_.enqueue({host, port, record, id});
-    startNext();
+    // From the event loop: no signal of this report comes before the caller
+    // has its number.
+    QTimer::singleShot(0, this, &ReportQueue::startNext);
     return id;
 }
 
