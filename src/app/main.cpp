@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 2;
         }
+        runner->setFinish([&form](int exitCode) { form.quitNow(exitCode); });
         runner->start();
     }
     const int status = QApplication::exec();
