@@ -12,6 +12,7 @@
 #include <cerrno>
 
 #include "platform/contentpaths.h"
+#include "platform/coursefile.h"
 
 namespace tavolin {
 namespace {
@@ -28,10 +29,7 @@ QByteArray local(const QString& name) {
 
 // The file as the pupil knows it: below the program folder without it.
 QString shownName(const QString& folder, const QString& name) {
-    const QString root = ContentPaths::current().folder();
-    QString path = name.isEmpty() ? folder : folder + QLatin1Char('/') + name;
-    if (path.startsWith(root + QLatin1Char('/'))) path = path.mid(root.size() + 1);
-    return QDir::toNativeSeparators(path);
+    return coursefile::shownName(name.isEmpty() ? folder : folder + QLatin1Char('/') + name);
 }
 
 QString reason(int code) {
