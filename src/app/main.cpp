@@ -24,6 +24,7 @@
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
 #include "shell/messagewindow.h"
+#include "shell/registerlocation.h"
 #include "shell/soundplayerwindow.h"
 
 using namespace tavolin;
@@ -58,6 +59,12 @@ int main(int argc, char** argv) {
         std::fputs(qPrintable(optionsHelp()), stdout);
         return 0;
     }
+    const RegisterLocation where = RegisterLocation::choose(options->registerUri, &error);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    RegisterLocation::setCurrent(where);
     if (!options->windowed) prepareFullScreenScaling(argc, argv);
 
     QApplication app(argc, argv);

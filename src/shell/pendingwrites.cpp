@@ -11,6 +11,11 @@ bool onRecordOf(const TableDataset& usr, const QString& login) {
     return ok && current == login;
 }
 
+// A lock or a server away passes; anything else stays as it is.
+bool worthWaiting(TableDataset::Failure failure) {
+    return failure == TableDataset::Failure::Busy || failure == TableDataset::Failure::Unreachable;
+}
+
 }  // namespace
 
 bool PendingWrites::apply(TableDataset& usr, const RegisterChange& change) {
@@ -26,7 +31,7 @@ PendingWrites::Result PendingWrites::store(TableDataset& usr, const RegisterChan
         return Result::Waiting;
     }
     if (apply(usr, change)) return Result::Stored;
-    if (usr.lastFailure() != TableDataset::Failure::Busy) return Result::Failed;
+    if (!worthWaiting(usr.lastFailure())) return Result::Failed;
     waiting_.append(change);
     return Result::Waiting;
 }
@@ -64,6 +69,11 @@ QString registerTroubleText(TableDataset::Failure failure) {
             return QStringLiteral("файл usr не найден.");
         case TableDataset::Failure::DiskFull:
             return QStringLiteral("диск заполнен.");
+        case TableDataset::Failure::Unreachable:
+            return QStringLiteral("сервер реестра учеников не отвечает.");
+        case TableDataset::Failure::Refused:
+            return QStringLiteral("сервер реестра учеников не принял пароль программы.");
+        case TableDataset::Failure::Taken:
         case TableDataset::Failure::None:
         case TableDataset::Failure::Other:
             break;

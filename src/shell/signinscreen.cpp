@@ -1,6 +1,7 @@
 #include "shell/signinscreen.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -40,6 +41,10 @@ QString openFailureText(TableDataset::Failure failure) {
             return QStringLiteral("Файл usr занят другой программой!Вход отменен");
         case TableDataset::Failure::ReadOnly:
             return QStringLiteral("Файл usr недоступен для чтения!Вход отменен");
+        case TableDataset::Failure::Unreachable:
+            return QStringLiteral("Сервер реестра учеников не отвечает!Вход отменен");
+        case TableDataset::Failure::Refused:
+            return QStringLiteral("Сервер реестра учеников не принял пароль!Вход отменен");
         default:
             return QStringLiteral("Файл usr поврежден!Запуск отменен");
     }
@@ -55,7 +60,10 @@ QString storeTroubleText(TableDataset::Failure failure) {
 
 ScreenObject* SignInScreen::create(MainWindow* form) {
     auto users = std::make_unique<UserRegister>(*form->usrtable);
-    if (!users->open()) {
+    QString why;
+    if (!users->open(&why)) {
+        // The details, with the server's own words, for whoever looks after the computer.
+        qWarning().noquote() << why;
         ShowMsgWnd(openFailureText(form->usrtable->lastFailure()), QStringLiteral("Анхаралтай!"),
                    1);
         return new SectionChooser(form);
