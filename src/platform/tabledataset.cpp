@@ -277,6 +277,14 @@ class TableDataset::Connection {
     // Starts a write transaction. On SQLite IMMEDIATE takes the write lock
     // now, so a busy store fails here, before anything is written, rather
     // than at the commit; on the server each written row is locked instead.
+    // On the server, ends a transaction a failed statement aborted while that
+    // statement's query still lives: the driver frees the statement when the
+    // query goes, which the server refuses inside an aborted transaction.
+    void abandonFailed() const {
+        QSqlError ignored;
+        if (server_) run(QStringLiteral("ROLLBACK"), &ignored);
+    }
+
     bool begin(QSqlError* error) const {
         return run(server_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), error);
     }
@@ -296,7 +304,8 @@ class TableDataset::Connection {
         if (!db.open()) return db.lastError();
         QSqlError error;
         for (const QString& bound :
-             {QStringLiteral("SET statement_timeout = %1").arg(kStatementTimeoutMs),
+             {QStringLiteral("SET client_min_messages = error"),
+              QStringLiteral("SET statement_timeout = %1").arg(kStatementTimeoutMs),
               QStringLiteral("SET lock_timeout = %1").arg(kLockTimeoutMs),
               QStringLiteral("SET idle_in_transaction_session_timeout = %1")
                   .arg(kIdleInTransactionMs)}) {
@@ -566,6 +575,7 @@ std::optional<TableDataset::Row> TableDataset::selectRow(qint64 rowid, bool lock
     query.addBindValue(rowid);
     if (!query.exec() || !query.next()) {
         if (error) *error = query.lastError();
+        if (lock && query.lastError().isValid()) connection_->abandonFailed();
         return std::nullopt;
     }
     Row row{rowid, {}};
@@ -819,6 +829,7 @@ std::optional<qint64> TableDataset::writeRecord() {
         if (!done) {
             why = explain(query.lastError());
             kind = classify(query.lastError());
+            connection_->abandonFailed();
         } else if (returning) {
             if (query.next()) rowid = query.value(0).toLongLong();
         } else if (inserting) {
@@ -900,6 +911,7 @@ bool TableDataset::updateField(const QString& name,
         if (query.lastError().isValid()) {
             why = explain(query.lastError());
             kind = classify(query.lastError());
+            connection_->abandonFailed();
         }
         stored->values[field] = value;
     }
@@ -935,6 +947,7 @@ bool TableDataset::remove() {
         if (!query.exec()) {
             why = explain(query.lastError());
             kind = classify(query.lastError());
+            connection_->abandonFailed();
         } else if (query.numRowsAffected() != 1)
             why = QStringLiteral("The record is no longer in the store \"%1\".").arg(file_);
     }
