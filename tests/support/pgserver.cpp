@@ -182,7 +182,7 @@ QString PgServer::uri(const QString& query) const {
     return QStringLiteral("postgresql://tavolin@127.0.0.1:%1/postgres%2").arg(port_).arg(query);
 }
 
-QString PgServer::exec(const QString& sql) const {
+QString PgServer::exec(const QString& sql, QString* value) const {
     const QString name = nextConnectionName();
     QString failure;
     {
@@ -196,7 +196,10 @@ QString PgServer::exec(const QString& sql) const {
             failure = db.lastError().text();
         } else {
             QSqlQuery query(db);
-            if (!query.exec(sql)) failure = query.lastError().text();
+            if (!query.exec(sql))
+                failure = query.lastError().text();
+            else if (value && query.next())
+                *value = query.value(0).toString();
         }
         db.close();
     }

@@ -32,7 +32,8 @@ class PgServer {
     QString uri(const QString& query = QString()) const;
     QString password() const { return QStringLiteral("pg-test-secret"); }
     // Runs `sql` on the server as the superuser; empty when it went well.
-    QString exec(const QString& sql) const;
+    // `value` (may be null) gets the first column of the first row, if any.
+    QString exec(const QString& sql, QString* value = nullptr) const;
     QString log() const;
 
   private:
