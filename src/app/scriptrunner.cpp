@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "app/gradeprobe.h"
 #include "app/widgetdump.h"
 #include "platform/coursekeyboard.h"
 #include "platform/stage.h"
@@ -163,6 +164,7 @@ bool ScriptRunner::run(const QString& line, QString* error) {
     }
     if (command == QLatin1String("shot")) return shot(rest, error);
     if (command == QLatin1String("dump")) return dump(rest, error);
+    if (command == QLatin1String("grade")) return storeProbeGrade(stage_, rest, error);
     if (command == QLatin1String("close")) {
         // The window system's close command, delivered once this line is done.
         QMetaObject::invokeMethod(stage_, &QWidget::close, Qt::QueuedConnection);
