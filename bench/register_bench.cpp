@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QUdpSocket>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -65,17 +66,24 @@ QString script(int program) {
 
 // Four ports nobody listens on for each program, so that the programs on this
 // one machine do not take each other for a second copy on one computer.
+// They are taken below the range the system hands out to outgoing
+// connections, which the programs' own connections to the server would
+// otherwise take from them.
 QStringList classroomPorts(int programs) {
-    std::vector<std::unique_ptr<QTcpServer>> held;
     QStringList perProgram;
-    for (int program = 0; program < programs; ++program) {
-        QStringList ports;
-        for (int i = 0; i < 4; ++i) {
-            held.push_back(std::make_unique<QTcpServer>());
-            held.back()->listen(QHostAddress::LocalHost, 0);
-            ports << QString::number(held.back()->serverPort());
+    QStringList ports;
+    for (quint16 port = 21000 + static_cast<quint16>(QCoreApplication::applicationPid() % 4000);
+         perProgram.size() < programs && port < 32000; ++port) {
+        QTcpServer tcp;
+        QUdpSocket udp;
+        if (!tcp.listen(QHostAddress::LocalHost, port) ||
+            !udp.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::DontShareAddress))
+            continue;
+        ports << QString::number(port);
+        if (ports.size() == 4) {
+            perProgram << ports.join(QLatin1Char(','));
+            ports.clear();
         }
-        perProgram << ports.join(QLatin1Char(','));
     }
     return perProgram;
 }
