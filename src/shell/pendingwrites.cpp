@@ -1,5 +1,7 @@
 #include "shell/pendingwrites.h"
 
+#include "shell/registerlocation.h"
+
 namespace tavolin {
 namespace {
 
@@ -57,7 +59,28 @@ PendingWrites& pendingWrites() {
     return queue;
 }
 
+namespace {
+
+// What registerTroubleText says on a register server, which has no file to name.
+QString serverTroubleText(TableDataset::Failure failure) {
+    switch (failure) {
+        case TableDataset::Failure::Busy:
+            return QStringLiteral("запись ученика на сервере реестра занята другой программой.");
+        case TableDataset::Failure::ReadOnly:
+            return QStringLiteral("сервер реестра учеников не разрешает запись.");
+        case TableDataset::Failure::Refused:
+            return QStringLiteral("сервер реестра учеников не принял пароль программы.");
+        case TableDataset::Failure::Unreachable:
+            return QStringLiteral("сервер реестра учеников не отвечает.");
+        default:
+            return QStringLiteral("сервер реестра учеников не смог сохранить запись.");
+    }
+}
+
+}  // namespace
+
 QString registerTroubleText(TableDataset::Failure failure) {
+    if (RegisterLocation::current().onServer()) return serverTroubleText(failure);
     switch (failure) {
         case TableDataset::Failure::Busy:
             return QStringLiteral("файл usr занят другой программой.");

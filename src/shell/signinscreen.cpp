@@ -13,6 +13,7 @@
 #include "shell/mainwindow.h"
 #include "shell/messagewindow.h"
 #include "shell/pendingwrites.h"
+#include "shell/registerlocation.h"
 #include "shell/sectionchooser.h"
 #include "shell/userregister.h"
 
@@ -34,8 +35,12 @@ QLineEdit* makeEdit(QLineEdit* edit, const QString& name, bool secret) {
 }
 
 // Why the register could not be opened at start-up; only a damaged or
-// missing file is called damaged.
+// missing file is called damaged, and a server is never called a file.
 QString openFailureText(TableDataset::Failure failure) {
+    const bool server = RegisterLocation::current().onServer();
+    if (server && failure != TableDataset::Failure::Unreachable &&
+        failure != TableDataset::Failure::Refused)
+        return QStringLiteral("Реестр учеников на сервере недоступен!Вход отменен");
     switch (failure) {
         case TableDataset::Failure::Busy:
             return QStringLiteral("Файл usr занят другой программой!Вход отменен");
