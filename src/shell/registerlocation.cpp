@@ -41,13 +41,20 @@ QString RegisterLocation::store() const {
     return onServer() ? uri_ : kFileStore;
 }
 
-bool RegisterLocation::open(TableDataset& data) const {
-    if (data.open(store(), kTable) || !onServer() ||
-        data.lastFailure() != TableDataset::Failure::Missing)
-        return data.isOpen();
-    QString error;
-    if (!UserRegister::createRegister(uri_, &error)) return data.open(store(), kTable);
-    return data.open(store(), kTable);
+bool RegisterLocation::open(TableDataset& data, QString* error) const {
+    if (data.open(store(), kTable)) return true;
+    if (!onServer() || data.lastFailure() != TableDataset::Failure::Missing) {
+        if (error) *error = data.lastError();
+        return false;
+    }
+    QString why;
+    if (!UserRegister::createRegister(uri_, &why)) {
+        if (error) *error = why;
+        return false;
+    }
+    if (data.open(store(), kTable)) return true;
+    if (error) *error = data.lastError();
+    return false;
 }
 
 }  // namespace tavolin

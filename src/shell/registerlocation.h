@@ -30,8 +30,9 @@ class RegisterLocation {
     QString store() const;
 
     // Opens the table usr1 into `data`. On the server the table is made
-    // when it is missing (see UserRegister::createRegister).
-    bool open(TableDataset& data) const;
+    // when it is missing (see UserRegister::createRegister). `error` (may be
+    // null) says why it failed; data.lastFailure() says what kind of trouble.
+    bool open(TableDataset& data, QString* error = nullptr) const;
 
   private:
     explicit RegisterLocation(const QString& uri) : uri_(uri) {}

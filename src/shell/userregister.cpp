@@ -79,8 +79,9 @@ bool UserRegister::isOpen() const {
 
 bool UserRegister::open(QString* error) {
     signedInLogin_.clear();
-    if (!RegisterLocation::current().open(data_)) {
-        say(error, data_.lastError());
+    QString why;
+    if (!RegisterLocation::current().open(data_, &why)) {
+        say(error, why);
         return false;
     }
     for (const QString& field : {kLogin, kPassword}) {
