@@ -277,4 +277,50 @@ TEST_F(RegisterServerTest, AServerNobodyAnswersAtIsCalledUnreachable) {
     EXPECT_FALSE(data.isOpen());
 }
 
+// The lab's computers sign in as a user of their own: without the right to
+// make the table it is refused with the server's reason; with the rights the
+// README names on a table made beforehand, everything works.
+TEST_F(RegisterServerTest, ALabUserWorksWithTheRightsTheReadmeNames) {
+    ASSERT_EQ(server->exec("DROP ROLE IF EXISTS lab"), "");
+    ASSERT_EQ(server->exec("CREATE ROLE lab LOGIN PASSWORD 'lab-pw'"), "");
+    QTemporaryDir dir;
+    const QString passFile = dir.filePath("pgpass");
+    QFile file(passFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("*:*:*:lab:lab-pw\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray serversOwn = qgetenv("PGPASSFILE");
+    qputenv("PGPASSFILE", passFile.toLocal8Bit());
+    const QString lab =
+        QStringLiteral("postgresql://lab@127.0.0.1:%1/postgres").arg(server->port());
+    RegisterLocation::setCurrent(RegisterLocation::onServerAt(lab));
+    QString refused;
+    {
+        TableDataset data;
+        UserRegister users(data);
+        EXPECT_FALSE(users.open(&refused));
+    }
+    qputenv("PGPASSFILE", serversOwn);
+    ASSERT_TRUE(UserRegister::createRegister(server->uri(), &refused)) << str(refused);
+    ASSERT_EQ(server->exec("GRANT SELECT, INSERT, UPDATE, DELETE ON usr1 TO lab"), "");
+    qputenv("PGPASSFILE", passFile.toLocal8Bit());
+    TableDataset data;
+    UserRegister users(data);
+    QString error;
+    const bool opened = users.open(&error);
+    const auto registered =
+        opened ? users.registerUser("Сэсэг", "pw", "pw", &error) : Registration::NotOpen;
+    const bool stored = registered == Registration::Ok &&
+                        users.signIn("Сэсэг", "pw") == SignIn::Ok &&
+                        data.updateField("e1", [](const QVariant&) { return QString("t1^/1;5^"); });
+    const auto removed = users.removeUser("Сэсэг", &error);
+    qputenv("PGPASSFILE", serversOwn);
+    EXPECT_TRUE(refused.contains("usr1") || refused.contains("schema")) << str(refused);
+    EXPECT_TRUE(opened) << str(error);
+    EXPECT_EQ(registered, Registration::Ok) << str(error);
+    EXPECT_TRUE(stored) << str(data.lastError());
+    EXPECT_EQ(removed, Change::Ok) << str(error);
+}
+
 }  // namespace
