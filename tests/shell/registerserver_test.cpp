@@ -7,11 +7,13 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <atomic>
 #include <thread>
 #include <vector>
 
 #include "platform/tabledataset.h"
+#include "shell/pendingretry.h"
 #include "shell/pendingwrites.h"
 #include "shell/registerlocation.h"
 #include "shell/userregister.h"
@@ -233,6 +235,26 @@ TEST_F(RegisterServerTest, AGradeWaitsWhileTheServerIsAwayAndIsStoredWhenItAnswe
     EXPECT_EQ(queue.waiting(), 0);
     const QString e1 = field("Сэсэг", "e1");
     EXPECT_EQ(e1, entry(1, 1, 5) + entry(1, 2, 4) + entry(1, 3, 3) + entry(1, 4, 5));
+}
+
+// Without a next grade: the program sees the server take connections again
+// and stores what waits, the screen never held up meanwhile.
+TEST_F(RegisterServerTest, WaitingGradesAreStoredSoonAfterTheServerAnswersAgain) {
+    TableDataset data;
+    UserRegister users(data);
+    signedIn(data, users, "Баир");
+    PendingWrites& queue = pendingWrites();
+    queue.clear();
+    PendingRetry watch(data, nullptr, 100);
+    ASSERT_TRUE(server->stop());
+    ASSERT_EQ(queue.store(data, grade("Баир", 2, 1, 4)), PendingWrites::Result::Waiting);
+    QTest::qWait(500);  // looks at a server that is away; the grade keeps waiting
+    EXPECT_EQ(queue.waiting(), 1);
+    QString error;
+    ASSERT_TRUE(server->start(&error)) << str(error);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return queue.waiting() == 0; }, 15000));
+    EXPECT_EQ(field("Баир", "e1"), entry(2, 1, 4));
+    queue.clear();
 }
 
 TEST_F(RegisterServerTest, AWrongPasswordIsRefusedInTheCoursesWords) {
