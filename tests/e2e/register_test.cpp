@@ -310,7 +310,9 @@ TEST_F(RegisterServerE2E, AGradeTakenWhileTheServerIsStoppedIsStoredOnceItAnswer
     const QString script =
         registerAndSignIn(kLogin, kPassword) + firstTopic() +
         QStringLiteral("%1\nwait 300\ndump %2\nwaitfile %3\n").arg(kFirstExercise, ready, stopped) +
-        QStringLiteral("%1\nwait 300\n%2\nwait 500\ndump %3\n%4\nwait 200\nwaitfile %5\n")
+        QStringLiteral(
+            "%1\nwait 300\n%2\nwaitfor Memo1 contains=сохранен\ndump %3\n%4\n"
+            "waitfor Memo1 hidden\nwaitfile %5\n")
             .arg(kCheckButton, kResultOk, told, kMessageOk, started) +
         checkAsItStands() + QStringLiteral("quit\n");
     int status = -1;
@@ -371,9 +373,11 @@ TEST_P(RegisterServerAtStart, IsToldAndTheCourseGoesOn) {
     } else {
         ASSERT_TRUE(server->stop());
     }
-    const QString script = QStringLiteral("%1\nwait 1500\ndump told.json\n%2\nwait 300\n")
-                               .arg(kSignInArea, kMessageOk) +
-                           openPhonetics() + QStringLiteral("dump after.json\nquit\n");
+    const QString script =
+        QStringLiteral(
+            "%1\nwaitfor Memo1 contains=отменен\ndump told.json\n%2\nwaitfor Memo1 hidden\n")
+            .arg(kSignInArea, kMessageOk) +
+        openPhonetics() + QStringLiteral("dump after.json\nquit\n");
     const int status = run.run(script);
     qputenv("PGPASSFILE", rightPassFile);
     ASSERT_EQ(status, 0) << run.errorOutput().toStdString();
