@@ -52,7 +52,7 @@ std::optional<ServerAddress> ServerAddress::parse(const QString& uri, QString* e
     const QUrl url(uri, QUrl::StrictMode);
     if (!url.isValid())
         return refuse(error, bad.arg(uri) + QStringLiteral("он записан с ошибкой."));
-    if (!url.password().isEmpty() || uri.section(QLatin1Char('@'), 0, 0).count(u':') > 1) {
+    if (!url.password().isEmpty()) {
         return refuse(error, QStringLiteral("Пароль в адресе реестра учеников не принимается: его "
                                             "видно в списке процессов. Запишите его в файл "
                                             "~/.pgpass (или PGPASSFILE, PGSERVICE)."));

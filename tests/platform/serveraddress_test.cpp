@@ -53,6 +53,15 @@ TEST(ServerAddress, ReadsHostPortDatabaseUserAndTlsOptions) {
     EXPECT_EQ(address->display(), "postgresql://lab.school:6543/tavolin");
 }
 
+TEST(ServerAddress, APortWithoutAUserIsNoPassword) {
+    QString error;
+    const auto address = ServerAddress::parse("postgresql://lab:5433/tavolin", &error);
+    ASSERT_TRUE(address) << error.toStdString();
+    EXPECT_EQ(address->host, "lab");
+    EXPECT_EQ(address->port, 5433);
+    EXPECT_TRUE(address->user.isEmpty());
+}
+
 TEST(ServerAddress, TakesASocketFolderAndAGivenTimeout) {
     QString error;
     const auto address = ServerAddress::parse(
