@@ -224,8 +224,7 @@ class TableDataset::Connection {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db.setDatabaseName(file);
     }
-    Connection(const ServerAddress& server, const QString& shown)
-        : name_(nextConnectionName()), server_(true), shown_(shown) {
+    explicit Connection(const ServerAddress& server) : name_(nextConnectionName()), server_(true) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
         db.setHostName(server.host);
         db.setPort(server.port);
@@ -318,7 +317,6 @@ class TableDataset::Connection {
     bool readOnly_ = false;
     bool server_ = false;
     bool lost_ = false;
-    QString shown_;
 };
 
 TableDataset::TableDataset() = default;
@@ -349,7 +347,7 @@ bool TableDataset::openServer(const QString& uri, const QString& table) {
     QString message;
     const auto address = ServerAddress::parse(uri, &message);
     if (!address) return fail(message, Failure::Refused);
-    auto connection = std::make_unique<Connection>(*address, address->display());
+    auto connection = std::make_unique<Connection>(*address);
     file_ = address->display();
     if (auto error = connection->open(false)) {
         const Failure kind = serverKindOf(*error);
@@ -1016,7 +1014,7 @@ bool TableDataset::createServerTable(const QString& uri, const QString& table,
     QString message;
     const auto address = ServerAddress::parse(uri, &message);
     if (!address) return refuse(message);
-    Connection connection(*address, address->display());
+    Connection connection(*address);
     if (auto failure = connection.open(false))
         return refuse(serverDescribe(*failure, address->display()));
     const QString sql =

@@ -26,8 +26,9 @@ struct FieldFilter {
 
 // The table of a store the course reads and writes: exercises (data/ex),
 // dictations (data/dict) and the user register (data/usr), each an SQLite
-// file. The filtered, sorted rows are read into memory on open and refresh;
-// every post is written in its own committed transaction before it returns.
+// file, or the user register's table on a PostgreSQL server. The filtered, sorted rows are read
+// into memory on open and refresh; every post is written in its own committed transaction before it
+// returns.
 //
 // Table and field names are looked up in the store's schema without regard
 // to case; values are always bound, never written into the SQL text.
