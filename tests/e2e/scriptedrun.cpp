@@ -6,12 +6,17 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTest>
+#include <QUdpSocket>
 #include <QUuid>
+
+#include <memory>
+#include <vector>
 
 #include <unistd.h>
 
@@ -19,17 +24,23 @@ namespace tavolin::e2e {
 namespace {
 
 // Four ports nobody listens on now, so that runs side by side never share
-// the classroom link's ports.
+// the classroom link's ports. They are drawn at random below the range the
+// system hands out to outgoing connections (and to listen(0)): a port from
+// that range, free a moment ago, is soon taken again by some connection of
+// the many programs and servers the tests run at once.
 QList<quint16> freeClassroomPorts() {
     QList<quint16> ports;
-    QList<QTcpServer*> servers;
-    for (int i = 0; i < 4; ++i) {
-        auto* server = new QTcpServer;
-        server->listen(QHostAddress::LocalHost, 0);
-        ports.append(server->serverPort());
-        servers.append(server);
+    std::vector<std::unique_ptr<QTcpServer>> held;
+    while (ports.size() < 4) {
+        const auto port = static_cast<quint16>(QRandomGenerator::global()->bounded(20000, 32000));
+        auto tcp = std::make_unique<QTcpServer>();
+        QUdpSocket udp;
+        if (ports.contains(port) || !tcp->listen(QHostAddress::LocalHost, port) ||
+            !udp.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::DontShareAddress))
+            continue;
+        ports.append(port);
+        held.push_back(std::move(tcp));
     }
-    qDeleteAll(servers);
     return ports;
 }
 
