@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -255,6 +257,43 @@ TEST_F(RegisterServerTest, WaitingGradesAreStoredSoonAfterTheServerAnswersAgain)
     EXPECT_TRUE(QTest::qWaitFor([&] { return queue.waiting() == 0; }, 15000));
     EXPECT_EQ(field("Баир", "e1"), entry(2, 1, 4));
     queue.clear();
+}
+
+// Another program holding the pupil's row (a transaction that does not end):
+// the grade gives up within the lock time-out, waits, and is stored once the
+// row is free; the program is never held for longer.
+TEST_F(RegisterServerTest, ARowHeldByAnotherProgramHoldsTheGradeForSecondsOnly) {
+    TableDataset data;
+    UserRegister users(data);
+    signedIn(data, users, "Дулма");
+    const QString name = QStringLiteral("test.holder");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        other.setHostName(QStringLiteral("127.0.0.1"));
+        other.setPort(server->port());
+        other.setDatabaseName(QStringLiteral("postgres"));
+        other.setUserName(QStringLiteral("tavolin"));
+        ASSERT_TRUE(other.open());
+        QSqlQuery hold(other);
+        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN")));
+        ASSERT_TRUE(
+            hold.exec(QStringLiteral("SELECT e1 FROM usr1 WHERE login = 'Дулма' FOR UPDATE")));
+
+        PendingWrites queue;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(queue.store(data, grade("Дулма", 3, 1, 5)), PendingWrites::Result::Waiting);
+        EXPECT_EQ(data.lastFailure(), TableDataset::Failure::Busy) << str(data.lastError());
+        EXPECT_LT(clock.elapsed(), 8000);
+        EXPECT_TRUE(registerTroubleText(TableDataset::Failure::Busy).contains("сервер"));
+
+        ASSERT_TRUE(hold.exec(QStringLiteral("ROLLBACK")));
+        EXPECT_EQ(queue.store(data, grade("Дулма", 3, 2, 4)), PendingWrites::Result::Stored)
+            << str(data.lastError());
+        EXPECT_EQ(field("Дулма", "e1"), entry(3, 1, 5) + entry(3, 2, 4));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 TEST_F(RegisterServerTest, AWrongPasswordIsRefusedInTheCoursesWords) {
