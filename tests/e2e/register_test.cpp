@@ -235,8 +235,11 @@ class RegisterServerE2E : public ::testing::Test {
     }
     void SetUp() override {
         const QString reason = PgServer::unavailableReason();
-        if (!reason.isEmpty())
+        if (!reason.isEmpty()) {
+            if (PgServer::required())
+                FAIL() << "No PostgreSQL server, and one is required: " << reason.toStdString();
             GTEST_SKIP() << "No PostgreSQL server for this test: " << reason.toStdString();
+        }
         QString error;
         ASSERT_TRUE(server->start(&error)) << error.toStdString();
         ASSERT_EQ(server->exec(QStringLiteral("DROP TABLE IF EXISTS usr1")), QString());

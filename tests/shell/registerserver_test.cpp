@@ -49,8 +49,11 @@ class RegisterServerTest : public ::testing::Test {
     }
     void SetUp() override {
         const QString reason = PgServer::unavailableReason();
-        if (!reason.isEmpty())
+        if (!reason.isEmpty()) {
+            if (PgServer::required())
+                FAIL() << "No PostgreSQL server, and one is required: " << str(reason);
             GTEST_SKIP() << "No PostgreSQL server for this test: " << str(reason);
+        }
         ASSERT_TRUE(startError.isEmpty()) << str(startError);
         if (!server->running()) {
             QString error;

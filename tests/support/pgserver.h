@@ -22,6 +22,12 @@ class PgServer {
     // Why no server can be made here (no server programs installed, or as
     // root no user postgres); empty when one can.
     static QString unavailableReason();
+    // Whether a test that needs a server fails, rather than skips, when none
+    // can be made: TAVOLIN_REQUIRE_PG_SERVER=1, as scripts/test.sh (and so
+    // CI) sets it, so that the server tests never pass by being skipped.
+    static bool required() {
+        return qEnvironmentVariableIntValue("TAVOLIN_REQUIRE_PG_SERVER") == 1;
+    }
 
     bool start(QString* error);  // makes the cluster on the first start
     bool stop();

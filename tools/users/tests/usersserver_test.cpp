@@ -42,8 +42,11 @@ class UsersServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const QString reason = PgServer::unavailableReason();
-        if (!reason.isEmpty())
+        if (!reason.isEmpty()) {
+            if (PgServer::required())
+                FAIL() << "No PostgreSQL server, and one is required: " << str(reason);
             GTEST_SKIP() << "No PostgreSQL server for this test: " << str(reason);
+        }
         QString error;
         ASSERT_TRUE(server.start(&error)) << str(error);
         // Two pupils, one with grades, registered as the course does.
