@@ -11,6 +11,7 @@
 
 #include "platform/contentpaths.h"
 #include "platform/serveraddress.h"
+#include "platform/storefile.h"
 
 namespace tavolin {
 namespace {
@@ -369,6 +370,10 @@ bool TableDataset::open(const QString& store, const QString& table) {
     QString message;
     const auto file = resolveStore(store, &message);
     if (!file) return fail(message, Failure::Missing);
+    if (storeFileKind(*file) == StoreFileKind::Jet) {
+        const QString name = store.startsWith(QLatin1String("./")) ? store.mid(2) : store;
+        return fail(oldStoreText(name), Failure::OldFormat);
+    }
     auto connection = std::make_unique<Connection>(*file);
     if (auto error = connection->open(!storeWritable(*file))) {
         return fail(describe(*error, *file), classify(*error));

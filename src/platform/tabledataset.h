@@ -52,7 +52,9 @@ class TableDataset {
     // can tell it in their own words and retry what a lock held back.
     // On a server, Unreachable: the server cannot be reached (the next call
     // connects again); Refused: it refused the sign-in (a wrong password);
-    // Taken: a record with that unique value is already there.
+    // Taken: a record with that unique value is already there. OldFormat:
+    // the file is a store of the old Windows course (Jet), which
+    // tavolin-import converts; lastError() then says so in the course's words.
     enum class Failure {
         None,
         Busy,
@@ -60,6 +62,7 @@ class TableDataset {
         Damaged,
         Missing,
         DiskFull,
+        OldFormat,
         Unreachable,
         Refused,
         Taken,

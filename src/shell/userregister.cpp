@@ -8,6 +8,7 @@
 
 #include "platform/serveraddress.h"
 #include "platform/tabledataset.h"
+#include "platform/textcodec.h"
 #include "shell/registerlocation.h"
 
 namespace tavolin {
@@ -45,10 +46,6 @@ QStringList resultFields() {
             fields << QLatin1String(kind) + QString::number(part);
     }
     return fields;
-}
-
-bool sameLogin(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 void say(QString* out, const QString& text) {
@@ -138,7 +135,8 @@ UserRegister::SignIn UserRegister::signIn(const QString& login, const QString& p
 }
 
 UserRegister::Registration UserRegister::registerUser(const QString& login, const QString& password,
-                                                      const QString& confirmation, QString* error) {
+                                                      const QString& confirmation, QString* error,
+                                                      QString* letter) {
     if (!isOpen()) {
         say(error, QStringLiteral("The user register is not open."));
         return Registration::NotOpen;
@@ -146,6 +144,12 @@ UserRegister::Registration UserRegister::registerUser(const QString& login, cons
     if (login.trimmed().isEmpty() || password.isEmpty() || password != confirmation) {
         say(error, QStringLiteral("A field is empty or the password was not repeated exactly."));
         return Registration::MissingFieldOrMismatch;
+    }
+    if (const std::optional<QString> outside = text::firstUnencodable(login)) {
+        if (letter) *letter = *outside;
+        say(error, QStringLiteral("The login holds \"%1\", which the course code page lacks.")
+                       .arg(*outside));
+        return Registration::LetterOutsideCodePage;
     }
     bool ok = false;
     const QVector<Candidate> existing = recordsOf(login, &ok);
@@ -230,7 +234,7 @@ bool UserRegister::addRecord(const QString& login, const QString& password, QStr
         return false;
     }
     bool ok = data_.insert() && data_.setValue(kLogin, login) && data_.setValue(kPassword, hash);
-    if (ok && data_.hasField(kLoginKey)) ok = data_.setValue(kLoginKey, login.toCaseFolded());
+    if (ok && data_.hasField(kLoginKey)) ok = data_.setValue(kLoginKey, loginKey(login));
     for (const QString& field : resultFields()) {
         if (ok && data_.hasField(field)) ok = data_.setValue(field, QString(QLatin1String("")));
     }
@@ -249,6 +253,10 @@ QString UserRegister::hashPassword(const QString& password) {
         return {};
     }
     return QString::fromLatin1(hash);
+}
+
+bool UserRegister::sameLogin(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 bool UserRegister::isHashed(const QString& stored) {
@@ -366,7 +374,7 @@ UserRegister::Change UserRegister::changeField(const QString& login, const QStri
     if (placed != Change::Ok) return placed;
     bool stored = data_.edit() && data_.setValue(field, value);
     if (stored && field == kLogin && data_.hasField(kLoginKey))
-        stored = data_.setValue(kLoginKey, value.toCaseFolded());
+        stored = data_.setValue(kLoginKey, loginKey(value));
     stored = stored && data_.post();
     const bool taken = !stored && data_.lastFailure() == TableDataset::Failure::Taken;
     if (!stored) {

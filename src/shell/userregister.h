@@ -34,7 +34,14 @@ class TableDataset;
 class UserRegister {
   public:
     enum class SignIn { Ok, WrongLoginOrPassword, NotOpen, StoreError };
-    enum class Registration { Ok, MissingFieldOrMismatch, LoginTaken, StoreError, NotOpen };
+    enum class Registration {
+        Ok,
+        MissingFieldOrMismatch,
+        LetterOutsideCodePage,
+        LoginTaken,
+        StoreError,
+        NotOpen
+    };
 
     explicit UserRegister(TableDataset& dataset);
 
@@ -58,9 +65,14 @@ class UserRegister {
 
     // Adds a pupil; does not sign in. Refuses an empty (or blank) login, an
     // empty password, a confirmation that differs and a login already there.
+    // A login with a letter the course code page lacks is refused too: the
+    // tables of results (the games' "res.txt", the quizzes' "res.sav") and
+    // the family trees store logins in that page, so every pupil of the
+    // register must be nameable there; `letter` (may be null) gets the letter.
     // When the record cannot be written the register stays as it was.
     Registration registerUser(const QString& login, const QString& password,
-                              const QString& confirmation, QString* error = nullptr);
+                              const QString& confirmation, QString* error = nullptr,
+                              QString* letter = nullptr);
 
     // An Argon2id hash in libsodium's string form; empty if hashing failed
     // (out of memory).
@@ -69,6 +81,12 @@ class UserRegister {
     // else a plain password compared exactly in constant time.
     static bool verifyPassword(const QString& stored, const QString& typed);
     static bool isHashed(const QString& stored);
+    // Whether the register takes the two logins as one pupil's.
+    static bool sameLogin(const QString& a, const QString& b);
+    // The login as the register compares logins (case-folded): what the
+    // unique column login_key of a register on a server holds, so that two
+    // logins sameLogin() takes as one can never both be there.
+    static QString loginKey(const QString& login) { return login.toCaseFolded(); }
     // Whether `stored` is an Argon2id hash made with limits other than the current ones.
     static bool needsRehash(const QString& stored);
 

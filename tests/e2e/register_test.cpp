@@ -399,3 +399,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegisterServerAtStart,
                          [](const auto& trouble) { return std::string(trouble.param.name); });
 
 }  // namespace
+
+// A login with a letter the course's tables cannot hold is refused at
+// registration, naming the letter; no pupil is added.
+TEST(RegisterE2E, ALoginWithALetterOutsideTheCodePageIsRefused) {
+    ScriptedRun run;
+    const QString script =
+        QStringLiteral(
+            "%1\nwait 100\n%2\n%3\ntype Әли\n%4\ntype pw\n%5\ntype pw\n%6\n"
+            "waitfor Memo1 contains=Ә\ndump told.json\nshot told.png\n%7\nidle\nquit\n")
+            .arg(kSignInArea, kRegisterButton, kLoginEdit, kPasswordEdit, kConfirmationEdit,
+                 kOkRegistering, kMessageOk);
+    ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
+    const QString told =
+        ScriptedRun::find(run.dump(QStringLiteral("told.json")), "Memo1")["text"].toString();
+    EXPECT_TRUE(told.contains(QStringLiteral("«Ә»"))) << told.toStdString();
+    EXPECT_TRUE(run.registerField(QStringLiteral("Әли"), QStringLiteral("login")).isEmpty());
+}

@@ -133,6 +133,20 @@ TEST_F(RegisterServerTest, TheTableIsMadeWhenMissingAndEveryOperationWorksOnIt) 
     EXPECT_EQ(logins, QStringList({"Сэсэг", "Бато", "баир"}));
 }
 
+// The key the server keeps unique takes two logins as one exactly when the
+// register does.
+TEST(LoginKey, AgreesWithTheRegistersComparison) {
+    const QStringList logins{"Саша", "САША", "саша",  "Үнэн",  "үнэн",   "ҮНЭН",    "Һара", "һара",
+                             "Өлзы", "өлзы", "Sasha", "SASHA", "Straße", "STRASSE", "Ёлка", "ёлка"};
+    for (const QString& a : logins) {
+        for (const QString& b : logins) {
+            EXPECT_EQ(UserRegister::loginKey(a) == UserRegister::loginKey(b),
+                      UserRegister::sameLogin(a, b))
+                << str(a) << " / " << str(b);
+        }
+    }
+}
+
 // The unique column holds even where the register's own check is passed by:
 // a second record of one login, in another case, is refused by the server.
 TEST_F(RegisterServerTest, TheServerRefusesASecondRecordOfOneLogin) {
