@@ -32,6 +32,10 @@ bool plainValue(const QString& value) {
     return pattern.match(value).hasMatch();
 }
 
+const QString kPasswordRefused = QStringLiteral(
+    "Пароль в адресе реестра учеников не принимается: его видно в списке процессов. "
+    "Запишите его в файл ~/.pgpass (или PGPASSFILE, PGSERVICE).");
+
 std::nullopt_t refuse(QString* error, const QString& text) {
     if (error) *error = text;
     return std::nullopt;
@@ -45,19 +49,16 @@ bool ServerAddress::isServerUri(const QString& text) {
 }
 
 std::optional<ServerAddress> ServerAddress::parse(const QString& uri, QString* error) {
-    const QString bad = QStringLiteral("Адрес реестра учеников \"%1\" не годится: ");
-    if (!isServerUri(uri))
-        return refuse(error,
-                      bad.arg(uri) + QStringLiteral("он должен начинаться с postgresql://."));
+    // Messages name the address without what comes before "@" or after "?",
+    // where a password could be.
+    const QString shown = QUrl(uri).toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+    const QString bad = QStringLiteral("Адрес реестра учеников \"%1\" не годится: ").arg(shown);
     const QUrl url(uri, QUrl::StrictMode);
-    if (!url.isValid())
-        return refuse(error, bad.arg(uri) + QStringLiteral("он записан с ошибкой."));
-    if (!url.password().isEmpty()) {
-        return refuse(error, QStringLiteral("Пароль в адресе реестра учеников не принимается: его "
-                                            "видно в списке процессов. Запишите его в файл "
-                                            "~/.pgpass (или PGPASSFILE, PGSERVICE)."));
-    }
-    const QString shown = url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+    if (!QUrl(uri).password().isEmpty())
+        return refuse(error, kPasswordRefused);
+    if (!isServerUri(uri))
+        return refuse(error, bad + QStringLiteral("он должен начинаться с postgresql://."));
+    if (!url.isValid()) return refuse(error, bad + QStringLiteral("он записан с ошибкой."));
     ServerAddress address;
     address.host = url.host();
     address.port = url.port(-1);
@@ -66,21 +67,15 @@ std::optional<ServerAddress> ServerAddress::parse(const QString& uri, QString* e
     if (address.database.contains(QLatin1Char('/')) ||
         (!address.database.isEmpty() && !plainValue(address.database)) ||
         (!address.user.isEmpty() && !plainValue(address.user))) {
-        return refuse(error, bad.arg(shown) + QStringLiteral("имя базы или пользователя неверно."));
+        return refuse(error, bad + QStringLiteral("имя базы или пользователя неверно."));
     }
     const QUrlQuery query(url);
     for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
-        if (key == QLatin1String("password"))
-            return refuse(error, QStringLiteral("Пароль в адресе реестра учеников не "
-                                                "принимается: его видно в списке процессов. "
-                                                "Запишите его в файл ~/.pgpass (или PGPASSFILE, "
-                                                "PGSERVICE)."));
+        if (key == QLatin1String("password")) return refuse(error, kPasswordRefused);
         if (!knownKeys().contains(key))
-            return refuse(error,
-                          bad.arg(shown) + QStringLiteral("параметр %1 неизвестен.").arg(key));
+            return refuse(error, bad + QStringLiteral("параметр %1 неизвестен.").arg(key));
         if (!plainValue(value))
-            return refuse(
-                error, bad.arg(shown) + QStringLiteral("значение параметра %1 неверно.").arg(key));
+            return refuse(error, bad + QStringLiteral("значение параметра %1 неверно.").arg(key));
         if (key == QLatin1String("host"))
             address.host = value;
         else

@@ -32,6 +32,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"postgresql://lab/tavolin?sslmode=require%20host%3Devil", "sslmode"},
                       Refused{"postgresql://lab/tavolin?application_name=a'b", "application_name"},
                       Refused{"mysql://lab/tavolin", "postgresql://"},
+                      Refused{"mysql://teacher:s3cret@lab/tavolin", "Пароль"},
+                      Refused{"postgresql://teacher:s3cret@la b/tavolin", "Пароль"},
+                      Refused{"postgresql://la b/tavolin?password=s3cret", "не годится"},
                       Refused{"/srv/tavolin/usr", "postgresql://"}));
 
 TEST(ServerAddress, ReadsHostPortDatabaseUserAndTlsOptions) {
