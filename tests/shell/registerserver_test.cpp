@@ -334,6 +334,21 @@ TEST_F(RegisterServerTest, AWrongPasswordIsRefusedInTheCoursesWords) {
     EXPECT_TRUE(registerTroubleText(data.lastFailure()).contains("пароль"));
 }
 
+// The URI's TLS setting reaches libpq: the test's server offers no TLS, so
+// a register that requires it is not opened (and nothing goes in the clear).
+TEST_F(RegisterServerTest, ARequiredTlsTheServerLacksIsNotGoneWithout) {
+    RegisterLocation::setCurrent(
+        RegisterLocation::onServerAt(server->uri(QStringLiteral("?sslmode=require"))));
+    TableDataset data;
+    UserRegister users(data);
+    QString error;
+    EXPECT_FALSE(users.open(&error));
+    EXPECT_TRUE(error.contains("SSL")) << str(error);
+    RegisterLocation::setCurrent(
+        RegisterLocation::onServerAt(server->uri(QStringLiteral("?sslmode=disable"))));
+    EXPECT_TRUE(users.open(&error)) << str(error);
+}
+
 // Nobody listens at the port: refused at once, the program is not held up.
 TEST_F(RegisterServerTest, AServerNobodyAnswersAtIsCalledUnreachable) {
     quint16 closed = 0;
