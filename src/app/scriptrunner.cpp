@@ -257,6 +257,8 @@ bool ScriptRunner::run(const QString& line, QString* error) {
     }
     if (command == QLatin1String("shot")) return shot(rest, error);
     if (command == QLatin1String("dump")) return dump(rest, error);
+    if (const auto own = commands_.constFind(command); own != commands_.constEnd())
+        return (*own)(rest, error);
     if (command == QLatin1String("close")) {
         // The window system's close command, delivered once this line is done.
         QMetaObject::invokeMethod(stage_, &QWidget::close, Qt::QueuedConnection);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QJsonArray>
 #include <QObject>
 #include <QPoint>
@@ -36,6 +37,12 @@ class ScriptRunner : public QObject {
     // How the run ends the program (`quit`, the end of the script, a failed
     // line); by default the application's event loop ends with the status.
     void setFinish(std::function<void(int)> finish) { finishProgram_ = std::move(finish); }
+    // A line of the program's own: `handler` gets what follows the command
+    // word and returns false with the error set when it cannot carry it out.
+    using Command = std::function<bool(const QString& arguments, QString* error)>;
+    void addCommand(const QString& name, Command handler) {
+        commands_.insert(name, std::move(handler));
+    }
 
     // The window's surface (the canvas of a Stage) and any window over it,
     // as one picture of the surface's size.
@@ -68,6 +75,7 @@ class ScriptRunner : public QObject {
     QStringList lines_;
     QWidget* stage_;
     std::function<void(int)> finishProgram_;
+    QHash<QString, Command> commands_;
     QString workingDir_;
     int next_ = 0;
     bool failed_ = false;
