@@ -409,7 +409,8 @@ bool TableDataset::fail(const QString& message, Failure kind) const {
     error_ = message;
     // A store removed while it was open fails in SQLite's words for a file it
     // cannot write; what happened is that the store is gone.
-    const bool gone = kind != Failure::None && !file_.isEmpty() && !QFileInfo::exists(file_);
+    const bool gone = kind != Failure::None && !onServer() && !file_.isEmpty() &&
+                      !QFileInfo::exists(file_);
     failure_ = gone ? Failure::Missing : kind;
     return false;
 }
