@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/datafolder.h"
+
 namespace tavolin {
 
 std::optional<Options> parseOptions(const QStringList& arguments, QString* error) {
@@ -19,14 +21,17 @@ std::optional<Options> parseOptions(const QStringList& arguments, QString* error
             options.noSound = true;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             options.showHelp = true;
-        } else if (arg == QLatin1String("--content") || arg == QLatin1String("--script")) {
+        } else if (arg == QLatin1String("--content") || arg == QLatin1String("--script") ||
+                   arg == QLatin1String("--data")) {
             auto given = value();
             if (!given || given->isEmpty()) {
                 *error = QStringLiteral("%1 needs a value.").arg(arg);
                 return std::nullopt;
             }
-            (arg == QLatin1String("--content") ? options.contentFolder : options.scriptFile) =
-                *given;
+            QString& field = arg == QLatin1String("--content") ? options.contentFolder
+                             : arg == QLatin1String("--data")  ? options.dataFolder
+                                                               : options.scriptFile;
+            field = *given;
         } else {
             *error = QStringLiteral("Unknown option: %1").arg(arg);
             return std::nullopt;
@@ -40,7 +45,12 @@ QString optionsHelp() {
         "Usage: tavolin [options]\n"
         "A course of the Buryat language.\n\n"
         "  --content DIR   the program folder (environment: TAVOLIN_CONTENT); default: the\n"
-        "                  executable's folder when it holds data/, else the sample course\n"
+        "                  executable's folder when it holds data/, else the installed course\n"
+        "                  (../../share/tavolin), else the sample course\n"
+        "  --data DIR      where the register, the games' tables and the family trees are\n"
+        "                  written (environment: TAVOLIN_DATA); default: the program folder\n"
+        "                  when it may be written, else " TAVOLIN_SHARED_DATA
+        "\n"
         "  --window        a plain 800 x 600 window instead of full screen\n"
         "  --script FILE   a scripted run: one action a line (click X Y, type TEXT, key NAME,\n"
         "                  wait MS, shot FILE.png, dump FILE.json, close, quit, ...)\n"
@@ -58,7 +68,8 @@ QString chooseContentFolder(const Options& options, const QString& executableFol
     if (!options.contentFolder.isEmpty()) return options.contentFolder;
     const QString fromEnvironment = qEnvironmentVariable("TAVOLIN_CONTENT");
     if (!fromEnvironment.isEmpty()) return fromEnvironment;
-    if (QFileInfo(executableFolder + QStringLiteral("/data")).isDir()) return executableFolder;
+    const QString beside = courseFolderBeside(executableFolder);
+    if (!beside.isEmpty()) return beside;
     return sampleCourse;
 }
 

@@ -6,6 +6,7 @@
 #include <QPair>
 #include <cstring>
 
+#include "platform/datafolder.h"
 #include "platform/tabledataset.h"
 
 namespace tavolin {
@@ -72,9 +73,11 @@ bool UserRegister::isOpen() const {
     return data_.isOpen();
 }
 
-bool UserRegister::open(QString* error) {
+bool UserRegister::open(QString* error, const QString& storeFile) {
     signedInLogin_.clear();
-    if (!data_.open(kStore, kTable)) {
+    const QString store =
+        storeFile.isEmpty() ? DataFolder::current().forStore(kStore).value_or(kStore) : storeFile;
+    if (!data_.open(store, kTable)) {
         say(error, data_.lastError());
         return false;
     }

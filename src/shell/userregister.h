@@ -38,13 +38,14 @@ class UserRegister {
 
     explicit UserRegister(TableDataset& dataset);
 
-    // Opens "./data/usr", table "usr1"; opening it again while it is open is
-    // fine. A register without login and password fields is refused and the
+    // Opens "./data/usr" of the data folder (see DataFolder::forStore), or
+    // `storeFile` when given, table "usr1"; opening it again while it is open
+    // is fine. A register without login and password fields is refused and the
     // dataset left closed. The dataset stands on a record only after a
     // successful sign-in: opening, a refused sign-in and a registration leave
     // it filtered to no record, so that no result can be written into some
     // other pupil's record while nobody is signed in.
-    bool open(QString* error = nullptr);
+    bool open(QString* error = nullptr, const QString& storeFile = {});
     bool isOpen() const;
 
     // On Ok the dataset is filtered to the pupil's record and stands on it.

@@ -8,6 +8,7 @@
 #include "greetings/games/gamesurface.h"
 #include "greetings/games/wordlabel.h"
 #include "platform/contentpaths.h"
+#include "platform/datafolder.h"
 #include "platform/fonts.h"
 #include "platform/picturebutton.h"
 #include "platform/pictures.h"
@@ -66,9 +67,16 @@ WordGameScreen::~WordGameScreen() {
     }
 }
 
-QString WordGameScreen::resultFile() const {
-    return ContentPaths::current()
-        .resolveForWriting(setup_.folder + QStringLiteral("res.txt"))
+QString WordGameScreen::resultFile(QString* error) const {
+    return DataFolder::current()
+        .forWriting(setup_.folder + QStringLiteral("res.txt"), error)
+        .value_or(QString());
+}
+
+// The table the course ships is read until the game first writes its own.
+QString WordGameScreen::shippedResultFile() const {
+    return DataFolder::current()
+        .forReading(setup_.folder + QStringLiteral("res.txt"))
         .value_or(QString());
 }
 
@@ -80,8 +88,11 @@ void WordGameScreen::build() {
     surface_->raise();
 
     // A missing, short or damaged table is completed with empty rows at once.
-    const QString file = resultFile();
-    if (!file.isEmpty() && !table_.load(file)) table_.save(file);
+    const QString shipped = shippedResultFile();
+    if (shipped.isEmpty() || !table_.load(shipped)) {
+        const QString file = resultFile();
+        if (!file.isEmpty()) table_.save(file);
+    }
     createResultRows();
 
     for (int s = 0; s < setup_.words.size(); ++s) {
@@ -301,9 +312,11 @@ void WordGameScreen::finishTest() {
             "Танай нэрэ мэдэгдэнэгүй: үрэ дүн энэ удаада харагдаха, "
             "харин хадагалагдахагүй.");
     } else if (row >= 0) {
-        const QString file = resultFile();
         QString error;
-        if (file.isEmpty() || !table_.save(file, &error))
+        const QString file = resultFile(&error);
+        if (file.isEmpty())
+            message = QStringLiteral("Үрэ дүн хадагалагдаагүй. %1").arg(error);
+        else if (!table_.save(file, &error))
             message = QStringLiteral("Үрэ дүн хадагалагдаагүй: файл бэшэгдэнэгүй.");
     }
     testFinished(row);

@@ -103,7 +103,8 @@ class WordGameScreen : public ScreenObject {
     void fillResultRows(int newRow);
     void updateScore();
     void finishTest();
-    QString resultFile() const;
+    QString resultFile(QString* error = nullptr) const;
+    QString shippedResultFile() const;
 };
 
 }  // namespace tavolin

@@ -16,6 +16,7 @@
 #include "greetings/gamemode.h"
 #include "greetings/missingpicture.h"
 #include "platform/contentpaths.h"
+#include "platform/datafolder.h"
 #include "platform/fonts.h"
 #include "platform/passingmessage.h"
 #include "platform/picturebutton.h"
@@ -511,9 +512,11 @@ void PictureQuiz::showResults() {
 
 int PictureQuiz::storeVisit(QList<ResultLine>* rows, QString* note) {
     QString error;
-    const auto file = ContentPaths::current().resolveForWriting(
-        contentFolder() + QStringLiteral("res.sav"), &error);
-    std::optional<ResultTable> table = file ? readResultFile(*file, &error) : std::nullopt;
+    const QString name = contentFolder() + QStringLiteral("res.sav");
+    // The table the course ships is read until the quiz first writes its own.
+    const auto shipped = DataFolder::current().forReading(name);
+    std::optional<ResultTable> table =
+        shipped ? readResultFile(*shipped, &error) : std::optional<ResultTable>(ResultTable());
     if (!table) {
         *note = QStringLiteral("Дүнгүүдэй хүснэгтые уншажа болоогүй: %1").arg(error);
         return -1;
@@ -526,7 +529,8 @@ int PictureQuiz::storeVisit(QList<ResultLine>* rows, QString* note) {
     }
     const int marked = table->enter({g.currentLogin, bestStage2_, bestStage3_});
     *rows = table->rows();
-    if (!writeResultFile(*file, *table, &error)) {
+    const auto file = DataFolder::current().forWriting(name, &error);
+    if (!file || !writeResultFile(*file, *table, &error)) {
         *note = QStringLiteral("Дүнгүүдые хадагалжа болоогүй: %1").arg(error);
         return -1;
     }
