@@ -55,7 +55,7 @@ bool enterProgramFolder(const QString& folder) {
 void useDataFolder(const Options& options) {
     const QString course = globals().programFolder;
     const DataFolder data(
-        course, chooseDataFolder(options.dataFolder, course, QStringLiteral(TAVOLIN_SHARED_DATA)));
+        course, chooseDataFolder(options.dataFolder, course, sharedDataFolder()));
     DataFolder::setCurrent(data);
     struct stat info {};
     if (data.apart() && ::stat(QFile::encodeName(data.folder()).constData(), &info) == 0 &&

@@ -42,25 +42,29 @@ std::optional<Options> parseOptions(const QStringList& arguments, QString* error
 
 QString optionsHelp() {
     return QStringLiteral(
-        "Usage: tavolin [options]\n"
-        "A course of the Buryat language.\n\n"
-        "  --content DIR   the program folder (environment: TAVOLIN_CONTENT); default: the\n"
-        "                  executable's folder when it holds data/, else the installed course\n"
-        "                  (../../share/tavolin), else the sample course\n"
-        "  --data DIR      where the register, the games' tables and the family trees are\n"
-        "                  written (environment: TAVOLIN_DATA); default: the program folder\n"
-        "                  when it may be written, else " TAVOLIN_SHARED_DATA
-        "\n"
-        "  --window        a plain 800 x 600 window instead of full screen\n"
-        "  --script FILE   a scripted run: one action a line (click X Y, type TEXT, key NAME,\n"
-        "                  wait MS, shot FILE.png, dump FILE.json, close, quit, ...)\n"
-        "  --no-sound      open no sound device\n"
-        "  --help          this text\n\n"
-        "Environment:\n"
-        "  TAVOLIN_CLASSROOM_BROADCAST  address of the classroom discovery broadcast\n"
-        "                               (default 255.255.255.255)\n"
-        "  TAVOLIN_CLASSROOM_PORTS      teacher TCP, teacher UDP, pupil UDP, pupil TCP\n"
-        "                               (default 1986,1987,1988,1989)\n");
+               "Usage: tavolin [options]\n"
+               "A course of the Buryat language.\n\n"
+               "  --content DIR   the program folder (environment: TAVOLIN_CONTENT); default: the\n"
+               "                  executable's folder when it holds data/, else the installed "
+               "course\n"
+               "                  (../../share/tavolin), else the sample course\n"
+               "  --data DIR      where the register, the games' tables and the family trees are\n"
+               "                  written (environment: TAVOLIN_DATA); default: the program "
+               "folder\n"
+               "                  when it may be written, else %1, which every account\n"
+               "                  of the computer shares\n"
+               "  --window        a plain 800 x 600 window instead of full screen\n"
+               "  --script FILE   a scripted run: one action a line (click X Y, type TEXT, key "
+               "NAME,\n"
+               "                  wait MS, shot FILE.png, dump FILE.json, close, quit, ...)\n"
+               "  --no-sound      open no sound device\n"
+               "  --help          this text\n\n"
+               "Environment:\n"
+               "  TAVOLIN_CLASSROOM_BROADCAST  address of the classroom discovery broadcast\n"
+               "                               (default 255.255.255.255)\n"
+               "  TAVOLIN_CLASSROOM_PORTS      teacher TCP, teacher UDP, pupil UDP, pupil TCP\n"
+               "                               (default 1986,1987,1988,1989)\n")
+        .arg(sharedDataFolder());
 }
 
 QString chooseContentFolder(const Options& options, const QString& executableFolder,

@@ -163,3 +163,11 @@ QString chooseDataFolder(const QString& option, const QString& courseFolder,
 }
 
 }  // namespace tavolin
+
+namespace tavolin {
+
+QString sharedDataFolder() {
+    return QStringLiteral(TAVOLIN_SHARED_DATA);
+}
+
+}  // namespace tavolin

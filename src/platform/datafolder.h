@@ -76,4 +76,8 @@ QString courseFolderBeside(const QString& executableFolder,
 QString chooseDataFolder(const QString& option, const QString& courseFolder,
                          const QString& sharedFolder);
 
+// The shared folder of an installed course (/var/lib/tavolin unless the
+// build chose another).
+QString sharedDataFolder();
+
 }  // namespace tavolin
