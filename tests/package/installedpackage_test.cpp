@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -222,7 +223,12 @@ class InstalledPackage : public ::testing::Test {
 
     // Runs the installed `tavolin` (found beside nothing: the course is the
     // one installed with it) on `data`; as another account than root.
-    Outcome runInstalled(const QString& script, const QString& data) {
+    // Every step waits until the program has done what the last one asked,
+    // not for a time.
+    Outcome runInstalled(QString script, const QString& data) {
+        script.replace(
+            QRegularExpression(QStringLiteral("^wait \\d+$"), QRegularExpression::MultilineOption),
+            QStringLiteral("idle"));
         const QString scriptFile = work_->filePath(QStringLiteral("run.script"));
         QFile out(scriptFile);
         out.open(QIODevice::WriteOnly | QIODevice::Truncate);
