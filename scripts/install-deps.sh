@@ -19,7 +19,7 @@ PACKAGES=(
   # own, both drawing into memory only.
   xvfb x11-xserver-utils weston
   # The Debian package and its checks (scripts/package.sh and its test).
-  dpkg-dev file fakeroot lintian desktop-file-utils appstream util-linux
+  dpkg-dev file lintian desktop-file-utils appstream util-linux
 )
 # The fuzz targets need clang and its libFuzzer runtime (scripts/fuzz.sh).
 if [ "${1:-}" = "--fuzz" ]; then

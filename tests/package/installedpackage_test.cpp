@@ -166,14 +166,15 @@ QString saveATree() {
                "rclick 110 230\nclick 700 160\ntype Сэсэг\nclick 700 186\ntype 1952\n"
                "click 720 236\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\n"
                "click 690 285\nwait 50\nrclick 60 60\npress 60 60\nrelease 260 230\n"
-               "click 756 436\nwait 300\ntype family\nkey Enter\nwait 300\n");
+               "click 756 436\nwaitfor fileNameEdit\ntype family\nkey Enter\n"
+               "waitfor fileNameEdit hidden\n");
 }
 
 QString openTheTree() {
     return openTheTreeScreen() +
            QStringLiteral(
-               "click 756 371\nwait 300\ntype family1.chr\nkey Enter\nwait 300\n"
-               "dump tree.json\n");
+               "click 756 371\nwaitfor fileNameEdit\ntype family1.chr\nkey Enter\n"
+               "waitfor Person2\ndump tree.json\n");
 }
 
 QJsonObject widget(const QJsonArray& widgets, const QString& name) {
@@ -221,8 +222,9 @@ class InstalledPackage : public ::testing::Test {
 
     void SetUp() override { ASSERT_FALSE(deb_.isEmpty()) << buildOutput_.toStdString(); }
 
-    // Runs the installed `tavolin` (found beside nothing: the course is the
-    // one installed with it) on `data`; as another account than root.
+    // Runs the installed `tavolin` (no --content: the course is the one
+    // installed beside it) on `data` (none: the default); as another account
+    // than root.
     // Every step waits until the program has done what the last one asked,
     // not for a time.
     Outcome runInstalled(QString script, const QString& data) {
@@ -249,8 +251,8 @@ class InstalledPackage : public ::testing::Test {
         env.insert(QStringLiteral("TAVOLIN_GAMES_SEED"), QString::number(kGamesSeed));
         process.setProcessEnvironment(env);
         QStringList arguments{QStringLiteral("--window"), QStringLiteral("--no-sound"),
-                              QStringLiteral("--data"),   data,
                               QStringLiteral("--script"), scriptFile};
+        if (!data.isEmpty()) arguments << QStringLiteral("--data") << data;
         QString program = root_ + QStringLiteral("/usr/bin/tavolin");
         const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
         if (::geteuid() == 0 && !setpriv.isEmpty()) {
@@ -399,6 +401,25 @@ TEST_F(InstalledPackage, ThePupilsFilesGoToTheDataFolderAndAreFoundAgain) {
     const QJsonArray tree = dump(QStringLiteral("tree.json"));
     EXPECT_FALSE(widget(tree, QStringLiteral("Person1")).isEmpty());
     EXPECT_FALSE(widget(tree, QStringLiteral("Person2")).isEmpty());
+    EXPECT_EQ(snapshot(root_), before) << "the installed tree was written";
+}
+
+// Without --data, an installed course writes into the computer's shared
+// folder; where that is missing, the pupil is told which folder it is.
+TEST_F(InstalledPackage, AMissingSharedFolderIsNamedToThePupil) {
+    if (QFileInfo::exists(QStringLiteral(TAVOLIN_SHARED_DATA)))
+        GTEST_SKIP() << "this computer has the shared folder; the run would write there";
+    makeReadOnly(root_);
+    const QStringList before = snapshot(root_);
+    const Outcome refused = runInstalled(
+        QStringLiteral("%1\nidle\n%2\n%3\ntype %4\n%5\ntype %6\n%7\ntype %6\n%8\nidle\n"
+                       "dump refused.json\nquit\n")
+            .arg(kSignInArea, kRegisterButton, kLoginEdit, kLogin, kPasswordEdit, kPassword,
+                 kConfirmationEdit, kOkRegistering),
+        QString());
+    ASSERT_EQ(refused.status, 0) << refused.output.toStdString();
+    const QString told = widget(dump(QStringLiteral("refused.json")), "Memo1")["text"].toString();
+    EXPECT_TRUE(told.contains(QStringLiteral(TAVOLIN_SHARED_DATA))) << told.toStdString();
     EXPECT_EQ(snapshot(root_), before) << "the installed tree was written";
 }
 
