@@ -401,6 +401,18 @@ TEST_F(InstalledPackage, ThePupilsFilesGoToTheDataFolderAndAreFoundAgain) {
     const QJsonArray tree = dump(QStringLiteral("tree.json"));
     EXPECT_FALSE(widget(tree, QStringLiteral("Person1")).isEmpty());
     EXPECT_FALSE(widget(tree, QStringLiteral("Person2")).isEmpty());
+
+    // The administrator's tools of the package work on the same folders.
+    const Outcome listed = runCommand(root_ + QStringLiteral("/usr/bin/tavolin-users"),
+                                      {QStringLiteral("--data"), data, QStringLiteral("list")});
+    EXPECT_EQ(listed.status, 0) << listed.output.toStdString();
+    EXPECT_TRUE(listed.output.contains(kLogin + QStringLiteral("\t1\t0")))
+        << listed.output.toStdString();
+    const Outcome terms =
+        runCommand(root_ + QStringLiteral("/usr/bin/tavolin-kin"),
+                   {QStringLiteral("terms"), data + QStringLiteral("/data/DB/Saves/family1.chr")});
+    EXPECT_EQ(terms.status, 0) << terms.output.toStdString();
+    EXPECT_EQ(terms.output.count(QLatin1Char('\n')), 2) << terms.output.toStdString();
     EXPECT_EQ(snapshot(root_), before) << "the installed tree was written";
 }
 
