@@ -51,6 +51,18 @@ QString DataFolder::notWritable() const {
         .arg(QDir::toNativeSeparators(given_));
 }
 
+bool DataFolder::unreadable() const {
+    const QFileInfo data(folder_);
+    return apart() && data.exists() && !(data.isReadable() && data.isExecutable());
+}
+
+QString DataFolder::notReadable() const {
+    return QStringLiteral(
+               "Папку данных %1 нельзя прочитать. Ученикам нужно право чтения и записи "
+               "в ней (её задают --data ПАПКА или TAVOLIN_DATA).")
+        .arg(QDir::toNativeSeparators(given_));
+}
+
 std::optional<QString> DataFolder::relativePath(const QString& coursePath, QString* error) const {
     QString path = coursePath;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -68,6 +80,12 @@ std::optional<QString> DataFolder::forReading(const QString& coursePath, QString
     const auto relative = relativePath(coursePath, error);
     if (!relative) return std::nullopt;
     if (apart()) {
+        // A data folder this account may not read would hide what the
+        // program wrote behind what the course ships.
+        if (unreadable()) {
+            setError(error, notReadable());
+            return std::nullopt;
+        }
         if (auto written = ContentPaths(folder_).resolve(*relative)) return written;
     }
     return ContentPaths(course_).resolve(*relative, error);

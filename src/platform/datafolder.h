@@ -45,8 +45,12 @@ class DataFolder {
     // (read-only then) and `error` says why.
     std::optional<QString> forStore(const QString& coursePath, QString* error = nullptr) const;
 
-    // The message for a data folder that cannot be written.
+    // A data folder apart that exists but that this account may not read.
+    bool unreadable() const;
+
+    // The messages for a data folder that cannot be written or read.
     QString notWritable() const;
+    QString notReadable() const;
 
     // The data folder of this run, set once at start; by default the current
     // program folder.

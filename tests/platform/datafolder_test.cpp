@@ -104,6 +104,18 @@ TEST_F(DataFolderTest, AnUnwritableDataFolderIsNamedAsItWasSet) {
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+TEST_F(DataFolderTest, AnUnreadableDataFolderIsNotHiddenBehindTheCourse) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any folder";
+    const QString locked = data.mkdir("locked");
+    QFile::setPermissions(locked, QFile::WriteOwner);
+    const DataFolder folder(course.path(), locked);
+    QString error;
+    EXPECT_TRUE(folder.unreadable());
+    EXPECT_FALSE(folder.forReading("./images/games/body/res.txt", &error).has_value());
+    EXPECT_TRUE(error.contains(locked)) << error.toStdString();
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 TEST_F(DataFolderTest, AFolderThatIsAFileIsNamedAsItWasSet) {
     // The same fault as an unwritable folder, which root meets as well.
     const QString file = data.write("taken", "x");
@@ -146,4 +158,16 @@ TEST(DataFolderChoice, AnInstalledCourseIsFoundBesideThePrograms) {
               root.path() + "/usr/share/tavolin");
     EXPECT_EQ(courseFolderBeside(root.path() + "/portable"), root.path() + "/portable");
     EXPECT_EQ(courseFolderBeside(root.path() + "/usr/lib/tavolin", "vocdata"), QString());
+}
+
+TEST(DataFolderChoice, AReadOnlyCourseWritesIntoTheSharedFolder) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+    testutil::TempFolder course;
+    course.mkdir("data");
+    qunsetenv("TAVOLIN_DATA");
+    QFile::setPermissions(course.path() + "/data", QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_EQ(chooseDataFolder(QString(), course.path(), "/shared"), "/shared");
+    QFile::setPermissions(course.path() + "/data",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(chooseDataFolder(QString(), course.path(), "/shared"), course.path());
 }

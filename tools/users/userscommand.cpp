@@ -109,6 +109,10 @@ class Session {
         DataFolder::setCurrent(data);
         // A list or an export reads the course's register until the course
         // first writes one of its own; a change works on the data folder's.
+        if (data.unreadable()) {
+            console_.error(data.notReadable());
+            return false;
+        }
         QString unwritable;
         const auto found =
             forWriting ? data.forStore(kRegisterPath, &unwritable) : data.forReading(kRegisterPath);
