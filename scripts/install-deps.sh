@@ -9,6 +9,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6opengl6-dev qt6-translations-l10n
   libsdl2-dev libsndfile1-dev libchm-dev libsodium-dev fp-utils
+  # tavolin-import reads the old course's Jet stores with libmdb.
+  mdbtools-dev
   libxcb-randr0-dev libwayland-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-color-emoji fonts-dejavu-core fonts-liberation2 espeak-ng

@@ -10,6 +10,7 @@
 #include <atomic>
 
 #include "platform/contentpaths.h"
+#include "platform/storefile.h"
 
 namespace tavolin {
 namespace {
@@ -223,6 +224,10 @@ bool TableDataset::open(const QString& store, const QString& table) {
     QString message;
     const auto file = resolveStore(store, &message);
     if (!file) return fail(message, Failure::Missing);
+    if (storeFileKind(*file) == StoreFileKind::Jet) {
+        const QString name = store.startsWith(QLatin1String("./")) ? store.mid(2) : store;
+        return fail(oldStoreText(name), Failure::OldFormat);
+    }
     auto connection = std::make_unique<Connection>(*file);
     if (auto error = connection->open(!storeWritable(*file))) {
         return fail(describe(*error, *file), kindOf(*error));
@@ -721,14 +726,12 @@ bool TableDataset::updateField(const QString& name,
 }
 
 bool TableDataset::remove() {
-    if (!checkOpen())
-        return false;
+    if (!checkOpen()) return false;
     if (state_ == State::Insert)
         return fail(QStringLiteral("A record being inserted has nothing to delete yet."));
     if (rows_.isEmpty())
         return fail(QStringLiteral("The table \"%1\" has no record to delete.").arg(table_));
-    if (!ensureWritable())
-        return false;
+    if (!ensureWritable()) return false;
     QSqlError error;
     if (!connection_->run(QStringLiteral("BEGIN IMMEDIATE"), &error))
         return fail(describe(error, file_));
@@ -750,8 +753,7 @@ bool TableDataset::remove() {
         placeOn(std::nullopt, pos_);
         return true;
     }
-    if (why.isEmpty())
-        why = describe(error, file_);
+    if (why.isEmpty()) why = describe(error, file_);
     connection_->run(QStringLiteral("ROLLBACK"), &error);
     return fail(why);
 }

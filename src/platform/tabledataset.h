@@ -47,7 +47,9 @@ class TableDataset {
     enum class State { Inactive, Browse, Edit, Insert };
     // What kind of trouble the most recent failing call met, so that callers
     // can tell it in their own words and retry what a lock held back.
-    enum class Failure { None, Busy, ReadOnly, Damaged, Missing, DiskFull, Other };
+    // OldFormat: the file is a store of the old Windows course (Jet), which
+    // tavolin-import converts; lastError() then says so in the course's words.
+    enum class Failure { None, Busy, ReadOnly, Damaged, Missing, DiskFull, OldFormat, Other };
 
     TableDataset();
     ~TableDataset();

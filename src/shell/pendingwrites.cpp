@@ -74,6 +74,10 @@ QString registerTroubleText(TableDataset::Failure failure) {
             return QStringLiteral("файл usr не найден.");
         case TableDataset::Failure::DiskFull:
             return QStringLiteral("диск заполнен.");
+        case TableDataset::Failure::OldFormat:
+            return QStringLiteral(
+                "файл usr записан старой программой курса, его надо перенести "
+                "программой tavolin-import.");
         case TableDataset::Failure::None:
         case TableDataset::Failure::Other:
             break;

@@ -34,8 +34,10 @@ QLineEdit* makeEdit(QLineEdit* edit, const QString& name, bool secret) {
 
 // Why the register could not be opened at start-up; only a damaged or
 // missing file is called damaged.
-QString openFailureText(TableDataset::Failure failure) {
-    switch (failure) {
+QString openFailureText(const TableDataset& usr) {
+    switch (usr.lastFailure()) {
+        case TableDataset::Failure::OldFormat:
+            return usr.lastError();
         case TableDataset::Failure::Busy:
             return QStringLiteral("Файл usr занят другой программой!Вход отменен");
         case TableDataset::Failure::ReadOnly:
@@ -56,8 +58,7 @@ QString storeTroubleText(TableDataset::Failure failure) {
 ScreenObject* SignInScreen::create(MainWindow* form) {
     auto users = std::make_unique<UserRegister>(*form->usrtable);
     if (!users->open()) {
-        ShowMsgWnd(openFailureText(form->usrtable->lastFailure()), QStringLiteral("Анхаралтай!"),
-                   1);
+        ShowMsgWnd(openFailureText(*form->usrtable), QStringLiteral("Анхаралтай!"), 1);
         return new SectionChooser(form);
     }
     return new SignInScreen(form, std::move(users));

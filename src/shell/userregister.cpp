@@ -43,10 +43,6 @@ QStringList resultFields() {
     return fields;
 }
 
-bool sameLogin(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 void say(QString* out, const QString& text) {
     if (out) *out = text;
 }
@@ -240,6 +236,10 @@ QString UserRegister::hashPassword(const QString& password) {
         return {};
     }
     return QString::fromLatin1(hash);
+}
+
+bool UserRegister::sameLogin(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 bool UserRegister::isHashed(const QString& stored) {

@@ -71,6 +71,8 @@ class UserRegister {
     // else a plain password compared exactly in constant time.
     static bool verifyPassword(const QString& stored, const QString& typed);
     static bool isHashed(const QString& stored);
+    // Whether the register takes the two logins as one pupil's.
+    static bool sameLogin(const QString& a, const QString& b);
     // Whether `stored` is an Argon2id hash made with limits other than the current ones.
     static bool needsRehash(const QString& stored);
 

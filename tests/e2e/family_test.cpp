@@ -14,6 +14,17 @@ using tavolin::e2e::ScriptedRun;
 
 namespace {
 
+// From the intro screen: registers a new pupil, closes the notice and signs
+// in, each step once the program has done the one before.
+QString signUp(const QString& login, const QString& password) {
+    using namespace tavolin::e2e;
+    return QStringLiteral(
+               "idle\n%1\nwaitfor Register\nidle\n%2\nidle\n%3\ntype %4\n%5\ntype %6\n%7\n"
+               "type %6\n%8\nwaitfor MessageWindow\nidle\n%9\nidle\n%10\nwaitfor Part4\nidle\n")
+        .arg(kSignInArea, kRegisterButton, kLoginEdit, login, kPasswordEdit, password,
+             kConfirmationEdit, kOkRegistering, kMessageOk, kOkSigningIn);
+}
+
 // From the chooser: the greetings part, its games panel, "Угай бэшэг" (its
 // first label, top 285), and stage 5 of the family menu (it opens on the press).
 const char* kGreetingsPart = "click 668 325";
@@ -41,7 +52,7 @@ QString addPerson(const QString& name, int birth, int relationIndex, QPoint plac
         script += QString(kRelationBox) + "\n" +
                   QStringLiteral("key Down\n").repeated(relationIndex) + "key Enter\n";
     }
-    script += QStringLiteral("%1\nwait 50\nrclick 60 60\npress 60 60\nrelease %2 %3\n")
+    script += QStringLiteral("%1\nidle\nrclick 60 60\npress 60 60\nrelease %2 %3\n")
                   .arg(kAddButton)
                   .arg(place.x() + 50)
                   .arg(place.y() + 50);
@@ -68,10 +79,11 @@ TEST(FamilyE2E, AFamilyBuiltNamedSavedAndOpenedAgain) {
     ScriptedRun run;
     const QPoint first(60, 180), wife(210, 180), wifesFather(210, 10), son(60, 360),
         daughter(210, 360), youngest(360, 360);
-    QString script = tavolin::e2e::registerAndSignIn("tuyana", "sarana7");
-    script +=
-        QStringLiteral("%1\nwait 300\n%2\nwait 100\n%3\nwait 300\ndump menu.json\n%4\nwait 300\n")
-            .arg(kGreetingsPart, kGamesButton, kFamilyItem, kTreeStage);
+    QString script = signUp("tuyana", "sarana7");
+    script += QStringLiteral(
+                  "waitfor Part4\n%1\nwaitfor n\n%2\nwaitfor nselect\n%3\nwaitfor "
+                  "FamilyStage5\nidle\ndump menu.json\n%4\nwaitfor AddButton\nidle\n")
+                  .arg(kGreetingsPart, kGamesButton, kFamilyItem, kTreeStage);
     script += addPerson("Баир", 1950, 0, first);
     script += selectPerson(first) + addPerson("Сэсэг", 1952, 4, wife);
     script += selectPerson(wife) + addPerson("Дамба", 1925, 1, wifesFather);
@@ -79,14 +91,14 @@ TEST(FamilyE2E, AFamilyBuiltNamedSavedAndOpenedAgain) {
     script += selectPerson(first) + addPerson("Дулма", 1978, 2, daughter);
     script += selectPerson(first) + addPerson("Тимур", 1980, 1, youngest);
     script += QStringLiteral(
-                  "dump edit.json\n%1\nwait 200\nclick 260 410\nwait 100\ndump terms.json\nshot "
+                  "dump edit.json\n%1\nidle\nclick 260 410\nidle\ndump terms.json\nshot "
                   "terms.png\n")
                   .arg(kReadyButton);
-    script += QStringLiteral("%1\nwait 100\n%2\nwait 300\ntype %3\nkey Enter\nwait 300\n")
+    script += QStringLiteral("%1\nidle\n%2\nidle\ntype %3\nkey Enter\nidle\n")
                   .arg(kBackButton, kSaveButton, run.file("family"));
     script += QStringLiteral(
-                  "%1\nwait 300\ntype %2\nkey Enter\nwait 300\n%3\nwait 200\nclick 260 410\nwait "
-                  "100\ndump again.json\nquit\n")
+                  "%1\nidle\ntype %2\nkey Enter\nidle\n%3\nidle\nclick 260 410\nidle\n"
+                  "dump again.json\nquit\n")
                   .arg(kOpenButton, run.file("family1.chr"), kReadyButton);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
 

@@ -15,6 +15,17 @@ using tavolin::e2e::ScriptedRun;
 
 namespace {
 
+// From the intro screen: registers a new pupil, closes the notice and signs
+// in, each step once the program has done the one before.
+QString signUp(const QString& login, const QString& password) {
+    using namespace tavolin::e2e;
+    return QStringLiteral(
+               "idle\n%1\nwaitfor Register\nidle\n%2\nidle\n%3\ntype %4\n%5\ntype %6\n%7\n"
+               "type %6\n%8\nwaitfor MessageWindow\nidle\n%9\nidle\n%10\nwaitfor Part4\nidle\n")
+        .arg(kSignInArea, kRegisterButton, kLoginEdit, login, kPasswordEdit, password,
+             kConfirmationEdit, kOkRegistering, kMessageOk, kOkSigningIn);
+}
+
 // From the chooser: the greetings part, its games panel, "Угай бэшэг"; the
 // family menu's stage buttons open on the press.
 const char* kGreetingsPart = "click 668 325";
@@ -33,8 +44,10 @@ QString answer(int k) {
 }
 
 QString toFamilyMenu(const QString& login) {
-    return tavolin::e2e::registerAndSignIn(login, "nuusa-7") +
-           QStringLiteral("%1\nwait 300\n%2\nwait 100\n%3\nwait 300\n")
+    return signUp(login, "nuusa-7") +
+           QStringLiteral(
+               "waitfor Part4\n%1\nwaitfor n\n%2\nwaitfor nselect\n%3\nwaitfor "
+               "FamilyStage5\nidle\n")
                .arg(kGreetingsPart, kGamesButton, kFamilyItem);
 }
 
@@ -58,9 +71,9 @@ TEST(FamilyStagesE2E, WhoIsWhoWritesTheTermsUnderTheOtherPersons) {
     ScriptedRun run;
     QString script = toFamilyMenu("sesegma");
     script += QStringLiteral(
-                  "%1\nwait 300\n%2\nwait 100\ndump baras.json\n%3\nwait 100\n"
+                  "%1\nidle\n%2\nidle\ndump baras.json\n%3\nidle\n"
                   "dump sodnom.json\nquit\n")
-                  .arg(kWhoIsWhoStage, kBaras, kSodnom);
+                  .arg(QString(kWhoIsWhoStage) + "\nwaitfor Name10", kBaras, kSodnom);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
     const QJsonArray baras = run.dump("baras.json");
     EXPECT_EQ(textOf(baras, "Term9_1"), "аха");      // Балдан-Доржо
@@ -85,10 +98,10 @@ TEST(FamilyStagesE2E, TwentyQuestionsAnsweredThroughShowTheGrade) {
               << ""
               << "";
     writeQuestions(run, lines);
-    QString script = toFamilyMenu("dashima") + kTwentyQuestionsStage + "\nwait 300\n";
+    QString script = toFamilyMenu("dashima") + kTwentyQuestionsStage + "\nidle\n";
     script += "dump first.json\n";
     for (int n = 1; n <= 20; ++n)
-        script += answer(n <= 15 ? 2 : 1) + "\nwait 30\n";
+        script += answer(n <= 15 ? 2 : 1) + "\nidle\n";
     script += "dump result.json\nquit\n";
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
     const QJsonArray first = run.dump("first.json");
@@ -105,10 +118,10 @@ TEST(FamilyStagesE2E, TwentyQuestionsAnsweredThroughShowTheGrade) {
 TEST(FamilyStagesE2E, WithoutTheQuestionFileTwentyQuestionsSaysSoAndLeadsOn) {
     ScriptedRun run;
     QFile::remove(QDir(run.programFolder()).filePath("data/DB/Quests.txt"));
-    QString script = toFamilyMenu("bolor") + kTwentyQuestionsStage + "\nwait 300\n";
+    QString script = toFamilyMenu("bolor") + kTwentyQuestionsStage + "\nidle\n";
     script += QStringLiteral(
-                  "dump told.json\n%1\nwait 100\npress 615 236\nrelease 615 236\n"
-                  "wait 300\n%2\nwait 100\ndump whoiswho.json\nquit\n")
+                  "dump told.json\n%1\nidle\npress 615 236\nrelease 615 236\n"
+                  "idle\n%2\nidle\ndump whoiswho.json\nquit\n")
                   .arg(tavolin::e2e::kMessageOk, kBaras);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
     EXPECT_EQ(textOf(run.dump("told.json"), "Memo1"), "Quests.txt is not found");

@@ -29,6 +29,8 @@ class ScriptedRun {
     // Runs in `other`'s program folder, on the same stores: two programs
     // that share one register.
     void shareProgramFolderOf(const ScriptedRun& other) { programFolder_ = other.programFolder(); }
+    // Runs in a program folder the test made (an imported course).
+    void useProgramFolder(const QString& folder) { programFolder_ = folder; }
     // Runs full screen, as in a classroom, on a window system of the test's
     // own instead of the offscreen platform: `environment` says which
     // (DISPLAY, or WAYLAND_DISPLAY with XDG_RUNTIME_DIR, and the like).
