@@ -24,7 +24,10 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 #include <QUuid>
+#include <memory>
+#include <vector>
 
 #include "e2e/coursescreens.h"
 #include "greetings/bodygame/bodygamedata.h"
@@ -61,17 +64,23 @@ Outcome runCommand(const QString& program, const QStringList& arguments, int tim
     return {status, QString::fromLocal8Bit(process.readAll())};
 }
 
-// Four ports nobody listens on now, for the run's classroom link.
+// Four ports nobody uses now, for TCP and UDP alike, for the run's classroom
+// link: a busy one would make the program say another copy runs.
 QString freeClassroomPorts() {
     QStringList ports;
-    QList<QTcpServer*> servers;
-    for (int i = 0; i < 4; ++i) {
-        auto* server = new QTcpServer;
-        server->listen(QHostAddress::LocalHost, 0);
-        ports << QString::number(server->serverPort());
-        servers << server;
+    std::vector<std::unique_ptr<QAbstractSocket>> held;
+    std::vector<std::unique_ptr<QTcpServer>> servers;
+    while (ports.size() < 4) {
+        auto server = std::make_unique<QTcpServer>();
+        if (!server->listen(QHostAddress::Any, 0)) continue;
+        auto datagrams = std::make_unique<QUdpSocket>();
+        if (datagrams->bind(QHostAddress::AnyIPv4, server->serverPort(),
+                            QAbstractSocket::DontShareAddress)) {
+            ports << QString::number(server->serverPort());
+            held.push_back(std::move(datagrams));
+        }
+        servers.push_back(std::move(server));
     }
-    qDeleteAll(servers);
     return ports.join(QLatin1Char(','));
 }
 
@@ -343,8 +352,8 @@ TEST_F(InstalledPackage, PassesLintianAndTheDesktopValidators) {
     }
     // The commands on PATH, each with its manual page, and the icons at
     // every size of the theme.
-    for (const char* command :
-         {"tavolin", "tavolin-teacher", "tavolin-voc", "tavolin-users", "tavolin-kin"}) {
+    for (const char* command : {"tavolin", "tavolin-teacher", "tavolin-voc", "tavolin-users",
+                                "tavolin-kin", "tavolin-import"}) {
         const QFileInfo program(root_ + QStringLiteral("/usr/bin/") + QLatin1String(command));
         EXPECT_TRUE(program.isSymLink() && QFileInfo(program.canonicalFilePath()).isExecutable())
             << command;
