@@ -133,7 +133,9 @@ std::optional<QString> DataFolder::forStore(const QString& coursePath, QString* 
     if (!shipped) return std::nullopt;
     const auto place = forWriting(*relative, error);
     if (!place) return shipped;
-    // Copied beside and renamed, so that a store is never half there.
+    // Copied beside and renamed, so that a store is never half there. The
+    // course's copy is root's and read-only; the data folder's is the group's
+    // to write, as every account of a shared data folder writes it.
     const QString beside = *place + QStringLiteral(".copying");
     QFile::remove(beside);
     if (!QFile::copy(*shipped, beside) ||
