@@ -341,6 +341,15 @@ TEST_F(InstalledPackage, PassesLintianAndTheDesktopValidators) {
         EXPECT_EQ(valid.status, 0) << entry << ": " << valid.output.toStdString();
         EXPECT_TRUE(valid.output.trimmed().isEmpty())
             << entry << ": " << valid.output.toStdString();
+        // The menu entry starts a command the package puts on PATH.
+        QFile desktop(file);
+        ASSERT_TRUE(desktop.open(QIODevice::ReadOnly)) << entry;
+        const QString exec = QString::fromUtf8(desktop.readAll())
+                                 .section(QStringLiteral("\nExec="), 1)
+                                 .section(QLatin1Char('\n'), 0, 0)
+                                 .section(QLatin1Char(' '), 0, 0);
+        EXPECT_TRUE(QFileInfo(root_ + QStringLiteral("/usr/bin/") + exec).isSymLink())
+            << entry << ": " << exec.toStdString();
     }
     for (const char* info :
          {"org.tavolin.Tavolin.metainfo.xml", "org.tavolin.Teacher.metainfo.xml"}) {
