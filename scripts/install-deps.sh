@@ -20,6 +20,9 @@ PACKAGES=(
   # The full-screen tests run on an X server and a Wayland compositor of their
   # own, both drawing into memory only.
   xvfb x11-xserver-utils weston
+  # The user register on a PostgreSQL server: Qt's driver, and a server the
+  # tests and the benchmark start in a temporary folder of their own.
+  libqt6sql6-psql postgresql postgresql-common
   # The Debian package and its checks (scripts/package.sh and its test).
   dpkg-dev file lintian desktop-file-utils appstream util-linux
 )

@@ -12,6 +12,8 @@ struct Options {
     QString dataFolder;     // empty: choose the default (see chooseDataFolder)
     bool windowed = false;
     QString scriptFile;
+    QString registerUri;  // --register: the user register on a server; empty: TAVOLIN_REGISTER or
+                          // data/usr
     bool noSound = false;
     bool showHelp = false;
 };

@@ -15,22 +15,15 @@
 
 #include <unistd.h>
 
+#include "support/freeports.h"
+
 namespace tavolin::e2e {
 namespace {
 
-// Four ports nobody listens on now, so that runs side by side never share
-// the classroom link's ports.
+// Four ports nobody holds now, so that runs side by side never share the
+// classroom link's ports.
 QList<quint16> freeClassroomPorts() {
-    QList<quint16> ports;
-    QList<QTcpServer*> servers;
-    for (int i = 0; i < 4; ++i) {
-        auto* server = new QTcpServer;
-        server->listen(QHostAddress::LocalHost, 0);
-        ports.append(server->serverPort());
-        servers.append(server);
-    }
-    qDeleteAll(servers);
-    return ports;
+    return testutil::freePortBlock(4);
 }
 
 // Puts `from`'s files into `to` as hard links (the program follows no link

@@ -39,6 +39,8 @@ class ScriptedRun {
     // The classroom ports of the run: teacher TCP, teacher UDP, pupil UDP,
     // pupil TCP (free ports, chosen for this run).
     QList<quint16> classroomPorts() const { return ports_; }
+    // The same ports as `other`: two programs one after the other on one computer.
+    void shareClassroomPortsOf(const ScriptedRun& other) { ports_ = other.ports_; }
 
     QString outputDir() const { return dir_.path(); }
     QString file(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }

@@ -6,8 +6,10 @@
 #include "gradesexport.h"
 #include "platform/contentpaths.h"
 #include "platform/datafolder.h"
+#include "platform/serveraddress.h"
 #include "platform/tabledataset.h"
 #include "registerhealth.h"
+#include "shell/registerlocation.h"
 #include "shell/userregister.h"
 
 namespace tavolin::users {
@@ -18,6 +20,7 @@ const QString kRegisterPath = QStringLiteral("./data/usr");
 struct CommandLine {
     QString folder;
     QString data;  // --data: where the register lives; empty: the default
+    QString registerUri;
     bool yes = false;
     bool help = false;
     QStringList words;  // the command and its operands
@@ -35,6 +38,12 @@ std::optional<CommandLine> parse(const QStringList& arguments, QString* error) {
                 return std::nullopt;
             }
             (arg == QLatin1String("--data") ? line.data : line.folder) = arguments[++i];
+        } else if (arg == QLatin1String("--register")) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
+                *error = QStringLiteral("После --register нужен адрес сервера реестра.");
+                return std::nullopt;
+            }
+            line.registerUri = arguments[++i];
         } else if (arg == QLatin1String("--yes") || arg == QLatin1String("-y")) {
             line.yes = true;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
@@ -101,6 +110,13 @@ class Session {
 
   private:
     bool openRegister(bool forWriting) {
+        forWriting_ = forWriting;
+        if (RegisterLocation::current().onServer()) {
+            QString why;
+            file_ = ServerAddress::parse(RegisterLocation::current().store(), &why)->display();
+            if (!register_.open(&why)) return storeFailed(why);
+            return true;
+        }
         const QString folder = QDir(line_.folder).absolutePath();
         file_ = QDir(folder).filePath(QStringLiteral("data/usr"));
         if (!QFileInfo(folder).isDir()) return registerFailed(RegisterProblem::Missing);
@@ -121,11 +137,11 @@ class Session {
             console_.error(unwritable + QStringLiteral("\nНичего не изменено."));
             return false;
         }
-        forWriting_ = forWriting;
         const RegisterProblem problem = diagnoseRegister(file_, forWriting);
         if (problem != RegisterProblem::None) return registerFailed(problem);
         QString why;
-        if (!register_.open(&why, file_)) return storeFailed(why);
+        RegisterLocation::setCurrent(RegisterLocation::atFile(file_));
+        if (!register_.open(&why)) return storeFailed(why);
         return true;
     }
 
@@ -137,7 +153,9 @@ class Session {
     // A call of the register failed: word what is wrong with it now, or
     // else pass on the store's own reason.
     int storeFailed(const QString& why) {
-        const RegisterProblem problem = diagnoseRegister(file_, forWriting_);
+        const RegisterProblem problem = RegisterLocation::current().onServer()
+                                            ? RegisterProblem::None
+                                            : diagnoseRegister(file_, forWriting_);
         if (problem != RegisterProblem::None) {
             registerFailed(problem);
         } else {
@@ -276,7 +294,8 @@ class Session {
 
 QString usersHelp() {
     return QStringLiteral(
-               "Использование: tavolin-users [--content ПАПКА] [--data ПАПКА] КОМАНДА\n"
+               "Использование: tavolin-users [--content ПАПКА] [--data ПАПКА | --register URI] "
+               "КОМАНДА\n"
                "Ведение реестра учеников Tavolin (data/usr папки данных).\n\n"
                "  list                      логины и сколько оценок и диктантов у каждого\n"
                "  reset-password ЛОГИН      новый пароль (дважды; в сценарии — строкой на входе)\n"
@@ -288,7 +307,10 @@ QString usersHelp() {
                "                   где лежит tavolin-users, или установленный курс\n"
                "  --data ПАПКА     папка данных, где курс пишет реестр (или TAVOLIN_DATA); по\n"
                "                   умолчанию папка программы, если в неё можно писать, иначе\n"
-               "                   общая папка компьютера (%1)\n\n"
+               "                   общая папка компьютера (%1)\n"
+               "  --register URI   реестр на сервере PostgreSQL (или TAVOLIN_REGISTER), например\n"
+               "                   postgresql://server/tavolin?sslmode=verify-full; пароль не в\n"
+               "                   адресе, а в ~/.pgpass (PGPASSFILE) или PGSERVICE\n\n"
                "Код выхода: 0 — сделано; 1 — отказ (неверная команда, нет такого ученика, ответ\n"
                "«нет»); 2 — реестр не найден, занят, повреждён или не записывается.\n")
         .arg(sharedDataFolder());
@@ -306,6 +328,12 @@ int runUsersCommand(const QStringList& arguments, const QString& defaultFolder,
         console.print(usersHelp());
         return kDone;
     }
+    const RegisterLocation where = RegisterLocation::choose(line->registerUri, &error);
+    if (!error.isEmpty()) {
+        console.error(error);
+        return kRefused;
+    }
+    RegisterLocation::setCurrent(where);
     if (line->folder.isEmpty()) line->folder = qEnvironmentVariable("TAVOLIN_CONTENT");
     if (line->folder.isEmpty()) line->folder = courseFolderBeside(defaultFolder);
     if (line->folder.isEmpty()) line->folder = defaultFolder;
