@@ -22,17 +22,14 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTemporaryDir>
-#include <QUdpSocket>
 #include <QUuid>
-#include <memory>
-#include <vector>
 
 #include "e2e/coursescreens.h"
 #include "greetings/bodygame/bodygamedata.h"
 #include "greetings/games/gamesrandom.h"
 #include "greetings/games/wordtest.h"
+#include "support/freeports.h"
 
 using namespace tavolin;
 using namespace tavolin::e2e;
@@ -64,23 +61,12 @@ Outcome runCommand(const QString& program, const QStringList& arguments, int tim
     return {status, QString::fromLocal8Bit(process.readAll())};
 }
 
-// Four ports nobody uses now, for TCP and UDP alike, for the run's classroom
-// link: a busy one would make the program say another copy runs.
+// Four ports for the run's classroom link that nothing else uses (below the
+// ephemeral range): a busy one would make the program say another copy runs.
 QString freeClassroomPorts() {
     QStringList ports;
-    std::vector<std::unique_ptr<QAbstractSocket>> held;
-    std::vector<std::unique_ptr<QTcpServer>> servers;
-    while (ports.size() < 4) {
-        auto server = std::make_unique<QTcpServer>();
-        if (!server->listen(QHostAddress::Any, 0)) continue;
-        auto datagrams = std::make_unique<QUdpSocket>();
-        if (datagrams->bind(QHostAddress::AnyIPv4, server->serverPort(),
-                            QAbstractSocket::DontShareAddress)) {
-            ports << QString::number(server->serverPort());
-            held.push_back(std::move(datagrams));
-        }
-        servers.push_back(std::move(server));
-    }
+    for (quint16 port : testutil::freePortBlock(4))
+        ports << QString::number(port);
     return ports.join(QLatin1Char(','));
 }
 
