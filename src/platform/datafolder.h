@@ -10,8 +10,8 @@ namespace tavolin {
 // A portable course folder is its own data folder; an installed, read-only
 // course writes into a data folder apart, laid out like the course folder.
 // A file the course ships (a pre-filled res.txt, the sample trees) is read
-// from the course folder until the program first writes it; from then on it
-// lives in the data folder.
+// from the course folder until the program writes its own (forReading); a
+// store or table the program updates in place is copied first (forStore).
 class DataFolder {
   public:
     // `given` is the folder as it was set (an option, the environment or the
