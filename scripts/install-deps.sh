@@ -23,6 +23,8 @@ PACKAGES=(
   # The user register on a PostgreSQL server: Qt's driver, and a server the
   # tests and the benchmark start in a temporary folder of their own.
   libqt6sql6-psql postgresql postgresql-common
+  # The Debian package and its checks (scripts/package.sh and its test).
+  dpkg-dev file lintian desktop-file-utils appstream util-linux
 )
 # The fuzz targets need clang and its libFuzzer runtime (scripts/fuzz.sh).
 if [ "${1:-}" = "--fuzz" ]; then

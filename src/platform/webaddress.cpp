@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "platform/contentpaths.h"
+#include "platform/datafolder.h"
 
 namespace tavolin {
 namespace {
@@ -61,11 +62,16 @@ WebAddress resolveFile(WebAddress address, QString path, const QString& fromPage
             .arg(address.given);
     if (path.size() > 1 && path[1] == QLatin1Char(':')) return missing(address, path, outside);
     const QString wanted = absolutePath(path, fromPage, folder);
-    if (!path.startsWith(QLatin1Char('/')) && !isInside(wanted, folder)) {
+    // A page the program wrote lives in the data folder; what it links is
+    // the course's unless the program wrote that too.
+    const DataFolder& data = DataFolder::current();
+    if (!path.startsWith(QLatin1Char('/')) && !isInside(wanted, folder) &&
+        !(data.apart() && isInside(wanted, data.folder()))) {
         return missing(address, wanted, outside);
     }
     QString error;
-    const auto file = paths.resolve(wanted, &error);
+    const auto file =
+        data.apart() ? data.forReading(wanted, &error) : paths.resolve(wanted, &error);
     if (!file) {
         return missing(address, paths.resolveForWriting(wanted).value_or(wanted), error);
     }

@@ -11,6 +11,7 @@
 
 #include "family/familytree.h"
 #include "platform/contentpaths.h"
+#include "platform/datafolder.h"
 #include "support/coursewords.h"
 #include "support/testfiles.h"
 
@@ -130,6 +131,33 @@ TEST_F(TreeFilesTest, OpenReadsWhatWasSavedAndFindsEveryPicture) {
     EXPECT_EQ(opened->details, contents.details);
     EXPECT_EQ(opened->details[1].nameText(), QString::fromUtf8("Сэсэг"));
     EXPECT_EQ(opened->details[2].top, 30);
+}
+
+// An installed, read-only course: the pupil's picture is catalogued in the
+// data folder, under the name the course folder would give it, and the tree
+// opens with the course's stock pictures and the data folder's own.
+TEST_F(TreeFilesTest, AnInstalledCourseCataloguesPicturesInTheDataFolder) {
+    TempFolder data;
+    ContentPaths::setCurrent(program.path());
+    tavolin::DataFolder::setCurrent(tavolin::DataFolder(program.path(), data.path()));
+    const QString ownSaves = *tavolin::DataFolder::current().folderForWriting(savesFolder(family));
+    FamilyTree tree = sampleTree();
+    TreeFileContents contents = contentsOf(tree);
+    QString error;
+    ASSERT_TRUE(saveTree(ownSaves + "/tree", family, paths, contents, &error))
+        << error.toStdString();
+    EXPECT_EQ(contents.details[1].photoPathText(),
+              family + "\\design\\Episode V\\User Catalogue\\tree2.jpg");
+    EXPECT_EQ(readFile(data.path() + "/Data/design/Episode V/User Catalogue/tree2.jpg"),
+              "PNG picture bytes");
+    EXPECT_FALSE(QFileInfo::exists(program.path() + "/Data/design/Episode V/User Catalogue"));
+    EXPECT_TRUE(ownSaves.startsWith(data.path() + "/")) << ownSaves.toStdString();
+
+    QFile::remove(ownPicture);
+    const auto opened = openTree(ownSaves + "/tree1.chr", family, paths, &error);
+    tavolin::DataFolder::setCurrent(tavolin::DataFolder(program.path(), QString()));
+    ASSERT_TRUE(opened) << error.toStdString();
+    EXPECT_EQ(opened->details, contents.details);
 }
 
 // A pair written on a school computer names its pictures by that computer's

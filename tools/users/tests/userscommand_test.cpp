@@ -334,5 +334,32 @@ TEST_F(UsersCommandTest, TheProgramTakesThePasswordFromStandardInput) {
     EXPECT_EQ(program.exitCode(), kRegisterFailed);
 }
 
+// The register of an installed course lives in a data folder apart: a list
+// reads the course's until a change first writes the data folder's own.
+TEST_F(UsersCommandTest, DataOptionKeepsTheCourseRegisterAsShipped) {
+    testutil::TempFolder data;
+    const QByteArray shipped = registerBytes();
+    ASSERT_EQ(run({"--data", data.path(), "list"}), kDone) << str(console.err);
+    EXPECT_TRUE(console.out.contains(QStringLiteral("Баир\t1\t0"))) << str(console.out);
+    EXPECT_FALSE(QFile::exists(data.path() + "/data/usr"));
+
+    ASSERT_EQ(run({"--data", data.path(), "rename", "Баир", "Баир Д."}), kDone) << str(console.err);
+    EXPECT_EQ(registerBytes(), shipped);
+    ASSERT_TRUE(QFile::exists(data.path() + "/data/usr"));
+    qputenv("TAVOLIN_DATA", data.path().toUtf8());
+    ASSERT_EQ(run({"list"}), kDone) << str(console.err);
+    qunsetenv("TAVOLIN_DATA");
+    EXPECT_TRUE(console.out.contains(QStringLiteral("Баир Д.\t1\t0"))) << str(console.out);
+}
+
+TEST_F(UsersCommandTest, ADataFolderThatCannotBeWrittenIsNamedAsGiven) {
+    testutil::TempFolder data;
+    const QString taken = data.write("taken", "a file, not a folder");
+    const QByteArray shipped = registerBytes();
+    EXPECT_EQ(run({"--data", taken, "rename", "Баир", "Баир Д."}), kRegisterFailed);
+    EXPECT_TRUE(console.err.contains(taken)) << str(console.err);
+    EXPECT_EQ(registerBytes(), shipped);
+}
+
 }  // namespace
 }  // namespace tavolin::users
