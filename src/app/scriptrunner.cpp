@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "app/scriptwaits.h"
 #include "app/widgetdump.h"
 #include "platform/coursekeyboard.h"
 #include "platform/stage.h"
@@ -22,6 +23,14 @@ namespace {
 constexpr int kStepDelayMs = 40;
 constexpr int kAwaitPollMs = 50;
 constexpr int kAwaitFileMs = 60000;
+constexpr int kConditionPollMs = 10;
+// Two rounds in a row with nothing posted before them still running.
+constexpr int kIdleQuietRounds = 2;
+
+bool isAwaitLine(const QString& line) {
+    return line.startsWith(QLatin1String("waitfor ")) || line == QLatin1String("idle") ||
+           line.startsWith(QLatin1String("idle "));
+}
 
 // Windows from the topmost down: pop-ups, the modal dialog, other windows
 // over the main one (the player), and the main window last.
@@ -100,16 +109,91 @@ void ScriptRunner::step() {
         awaitFile(outputPath(line.mid(9).trimmed()), lineNumber, 0);
         return;
     }
+    if (isAwaitLine(line)) {
+        startAwait(line, lineNumber);
+        return;
+    }
     int delay = kStepDelayMs;
     if (line.startsWith(QLatin1String("wait "))) delay = line.mid(5).trimmed().toInt();
     QTimer::singleShot(std::max(delay, 0), this, &ScriptRunner::step);
 
     QString error;
-    if (!run(line, &error)) {
-        qCritical().noquote()
-            << QStringLiteral("script line %1 (%2): %3").arg(lineNumber).arg(line, error);
-        failed_ = true;
-        finish(2);
+    if (!run(line, &error)) failLine(lineNumber, line, error);
+}
+
+void ScriptRunner::failLine(int lineNumber, const QString& line, const QString& error) {
+    qCritical().noquote()
+        << QStringLiteral("script line %1 (%2): %3").arg(lineNumber).arg(line, error);
+    failed_ = true;
+    finish(2);
+}
+
+void ScriptRunner::startAwait(const QString& line, int lineNumber) {
+    QElapsedTimer since;
+    since.start();
+    if (line.startsWith(QLatin1String("waitfor "))) {
+        WidgetCondition condition;
+        int boundMs = 0;
+        QString error;
+        if (!WidgetCondition::parse(line.mid(8), &condition, &boundMs, &error)) {
+            failLine(lineNumber, line, error);
+            return;
+        }
+        awaitCondition(condition, line, lineNumber, since, boundMs);
+        return;
+    }
+    bool ok = true;
+    const QString bound = line.mid(4).trimmed();
+    const int boundMs = bound.isEmpty() ? kDefaultWaitBoundMs : bound.toInt(&ok);
+    if (!ok) {
+        failLine(lineNumber, line, QStringLiteral("expected: idle [MS]"));
+        return;
+    }
+    awaitIdle(line, lineNumber, since, boundMs, 0);
+}
+
+void ScriptRunner::awaitCondition(const WidgetCondition& condition, const QString& line,
+                                  int lineNumber, QElapsedTimer since, int boundMs) {
+    if (finished_) return;
+    if (condition.holds()) {
+        QTimer::singleShot(0, this, &ScriptRunner::step);
+        return;
+    }
+    if (since.elapsed() >= boundMs) {
+        failLine(lineNumber, line,
+                 QStringLiteral("not so after %1 ms; seen: %2")
+                     .arg(since.elapsed())
+                     .arg(condition.seen()));
+        return;
+    }
+    QTimer::singleShot(kConditionPollMs, this,
+                       [=, this] { awaitCondition(condition, line, lineNumber, since, boundMs); });
+}
+
+// Each quiet round is queued behind every event posted so far, so two rounds
+// in a row that find no short timer or animation running mean the screen has
+// done what the last lines set off.
+void ScriptRunner::awaitIdle(const QString& line, int lineNumber, QElapsedTimer since, int boundMs,
+                             int quietRounds) {
+    if (finished_) return;
+    const QStringList busy = IdleCheck::busy();
+    quietRounds = busy.isEmpty() ? quietRounds + 1 : 0;
+    if (quietRounds >= kIdleQuietRounds) {
+        QTimer::singleShot(0, this, &ScriptRunner::step);
+        return;
+    }
+    if (since.elapsed() >= boundMs) {
+        failLine(lineNumber, line,
+                 QStringLiteral("still busy after %1 ms: %2")
+                     .arg(since.elapsed())
+                     .arg(busy.join(QStringLiteral(", "))));
+        return;
+    }
+    auto again = [=, this] { awaitIdle(line, lineNumber, since, boundMs, quietRounds); };
+    if (busy.isEmpty()) {
+        QMetaObject::invokeMethod(this, again, Qt::QueuedConnection);
+    } else {
+        QTimer::singleShot(kConditionPollMs, this, again);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QObject>
 #include <QPoint>
@@ -11,6 +12,7 @@ class QWindow;
 namespace tavolin {
 
 class Stage;
+class WidgetCondition;
 
 // Drives the real program from a file of UI actions, one a line, in canvas
 // coordinates (see --help). Each line runs on the event loop, so a line that
@@ -38,6 +40,14 @@ class ScriptRunner : public QObject {
   private:
     void step();
     void awaitFile(const QString& path, int lineNumber, int waitedMs);
+    // Carries out a waitfor or idle line; the next line follows once the
+    // state is there, and the run fails when it does not come in time.
+    void startAwait(const QString& line, int lineNumber);
+    void awaitCondition(const WidgetCondition& condition, const QString& line, int lineNumber,
+                        QElapsedTimer since, int boundMs);
+    void awaitIdle(const QString& line, int lineNumber, QElapsedTimer since, int boundMs,
+                   int quietRounds);
+    void failLine(int lineNumber, const QString& line, const QString& error);
     // Runs one line; returns false with `error` set when it cannot.
     bool run(const QString& line, QString* error);
     bool mouse(const QString& command, QPoint canvasPoint, QString* error);

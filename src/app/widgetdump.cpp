@@ -86,6 +86,11 @@ void describeMenu(const QMenu* menu, QJsonObject* item) {
 
 }  // namespace
 
+QString shownText(const QWidget* w) {
+    if (auto* view = qobject_cast<const WebView*>(w)) return view->pageText();
+    return widgetText(w);
+}
+
 QJsonObject describeWidget(const QWidget* w, const QString& window, QPoint origin) {
     const QPoint topLeft = w->mapToGlobal(QPoint(0, 0)) - origin;
     QJsonObject item{{"class", QString::fromLatin1(w->metaObject()->className())},
@@ -95,6 +100,7 @@ QJsonObject describeWidget(const QWidget* w, const QString& window, QPoint origi
                      {"y", topLeft.y()},
                      {"width", w->width()},
                      {"height", w->height()},
+                     {"enabled", w->isEnabled()},
                      {"text", widgetText(w)}};
     if (w->isWindow()) item.insert("devicePixelRatio", w->devicePixelRatioF());
     const QVariant picture = w->property("pictureFile");
