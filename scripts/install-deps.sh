@@ -18,6 +18,9 @@ PACKAGES=(
   # The full-screen tests run on an X server and a Wayland compositor of their
   # own, both drawing into memory only.
   xvfb x11-xserver-utils weston
+  # The proof that the tests never flake: the suite runs with every core kept
+  # busy (stress-ng --cpu "$(nproc)").
+  stress-ng
 )
 # The fuzz targets need clang and its libFuzzer runtime (scripts/fuzz.sh).
 if [ "${1:-}" = "--fuzz" ]; then
