@@ -103,10 +103,10 @@ TEST(CourseE2E, TopicShowsItsTheoryPageAndExerciseList) {
 
 TEST(CourseE2E, DumpTellsTheTreeItemsAndThePageAddressAndText) {
     ScriptedRun run;
-    const QString script = registerAndSignIn(kLogin, QStringLiteral("pw-7")) + openPhonetics() +
-                           QStringLiteral("%1\nidle\ndump tree.json\n").arg(kFirstSection) +
-                           QStringLiteral("%1\nwaitfor ItemList\ndump page.json\nquit\n")
-                               .arg(kFirstTopic);
+    const QString script =
+        registerAndSignIn(kLogin, QStringLiteral("pw-7")) + openPhonetics() +
+        QStringLiteral("%1\nidle\ndump tree.json\n").arg(kFirstSection) +
+        QStringLiteral("%1\nwaitfor ItemList\ndump page.json\nquit\n").arg(kFirstTopic);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
 
     const QJsonArray items =

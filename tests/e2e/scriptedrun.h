@@ -6,7 +6,10 @@
 #include <QMap>
 #include <QString>
 #include <QTemporaryDir>
+#include <memory>
+#include <vector>
 
+class QLockFile;
 class QProcess;
 
 namespace tavolin::e2e {
@@ -18,6 +21,7 @@ namespace tavolin::e2e {
 class ScriptedRun {
   public:
     ScriptedRun();
+    ~ScriptedRun();
 
     // Runs `script` (lines joined by newlines); returns the exit status.
     // With `serveEvents`, this process's own event loop runs meanwhile, so
@@ -35,7 +39,7 @@ class ScriptedRun {
     void runFullScreenOn(const QMap<QString, QString>& environment) { windowSystem_ = environment; }
 
     // The classroom ports of the run: teacher TCP, teacher UDP, pupil UDP,
-    // pupil TCP (free ports, chosen for this run).
+    // pupil TCP (free ports, held for this run as long as it lives).
     QList<quint16> classroomPorts() const { return ports_; }
 
     QString outputDir() const { return dir_.path(); }
@@ -62,6 +66,7 @@ class ScriptedRun {
     QTemporaryDir dir_;
     QString stderr_;
     QString programFolder_;
+    std::vector<std::unique_ptr<QLockFile>> portLocks_;
     QList<quint16> ports_;
     QMap<QString, QString> windowSystem_;
 };
