@@ -34,7 +34,8 @@ QString answer(int k) {
 
 QString toFamilyMenu(const QString& login) {
     return tavolin::e2e::registerAndSignIn(login, "nuusa-7") +
-           QStringLiteral("%1\nwait 300\n%2\nwait 100\n%3\nwait 300\n")
+           QStringLiteral(
+               "%1\nwaitfor n\n%2\nwaitfor item1\n%3\nwaitfor FamilyStage5\nidle\n")
                .arg(kGreetingsPart, kGamesButton, kFamilyItem);
 }
 
@@ -58,7 +59,7 @@ TEST(FamilyStagesE2E, WhoIsWhoWritesTheTermsUnderTheOtherPersons) {
     ScriptedRun run;
     QString script = toFamilyMenu("sesegma");
     script += QStringLiteral(
-                  "%1\nwait 300\n%2\nwait 100\ndump baras.json\n%3\nwait 100\n"
+                  "%1\nwaitfor Portrait\nidle\n%2\nidle\ndump baras.json\n%3\nidle\n"
                   "dump sodnom.json\nquit\n")
                   .arg(kWhoIsWhoStage, kBaras, kSodnom);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
@@ -85,10 +86,15 @@ TEST(FamilyStagesE2E, TwentyQuestionsAnsweredThroughShowTheGrade) {
               << ""
               << "";
     writeQuestions(run, lines);
-    QString script = toFamilyMenu("dashima") + kTwentyQuestionsStage + "\nwait 300\n";
+    QString script =
+        toFamilyMenu("dashima") + kTwentyQuestionsStage + "\nwaitfor QuestionCounter\n";
     script += "dump first.json\n";
-    for (int n = 1; n <= 20; ++n)
-        script += answer(n <= 15 ? 2 : 1) + "\nwait 30\n";
+    // Each answer brings the next question, the last one the result.
+    for (int n = 1; n < 20; ++n) {
+        script += answer(n <= 15 ? 2 : 1) +
+                  QStringLiteral("\nwaitfor QuestionCounter text=Асүүдал %1 10000\n").arg(n + 1);
+    }
+    script += answer(1) + "\nwaitfor Question text=Танай дүн\n";
     script += "dump result.json\nquit\n";
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
     const QJsonArray first = run.dump("first.json");
@@ -105,10 +111,10 @@ TEST(FamilyStagesE2E, TwentyQuestionsAnsweredThroughShowTheGrade) {
 TEST(FamilyStagesE2E, WithoutTheQuestionFileTwentyQuestionsSaysSoAndLeadsOn) {
     ScriptedRun run;
     QFile::remove(QDir(run.programFolder()).filePath("data/DB/Quests.txt"));
-    QString script = toFamilyMenu("bolor") + kTwentyQuestionsStage + "\nwait 300\n";
+    QString script = toFamilyMenu("bolor") + kTwentyQuestionsStage + "\nwaitfor MessageWindow\n";
     script += QStringLiteral(
-                  "dump told.json\n%1\nwait 100\npress 615 236\nrelease 615 236\n"
-                  "wait 300\n%2\nwait 100\ndump whoiswho.json\nquit\n")
+                  "dump told.json\n%1\nwaitfor MessageWindow hidden\nidle\npress 615 236\n"
+                  "release 615 236\nwaitfor Portrait\nidle\n%2\nidle\ndump whoiswho.json\nquit\n")
                   .arg(tavolin::e2e::kMessageOk, kBaras);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
     EXPECT_EQ(textOf(run.dump("told.json"), "Memo1"), "Quests.txt is not found");
