@@ -33,8 +33,12 @@ const char* kFirstListRow = "click 650 260";
 const char* kHideButton = "click 605 574";
 const char* kTeacherHome = "click 688 574";
 
-// The slide takes 25 steps of 30 ms.
-const char* kSlideWait = "wait 1200";
+// The slide takes 25 steps of 30 ms; the list goes (or comes back) when the
+// page is 600 wide, after 5 steps out (or 20 back). A dump cannot wait for
+// the page's width, so after that state the rest of the slide is given time:
+// four times the 20 steps it may still take.
+const char* kSlideOut = "waitfor titleList hidden\nwait 2400";
+const char* kSlideBack = "waitfor titleList\nwait 2400";
 
 // The captions of a tree or list in a dump, and the one that is current.
 QStringList captions(const QJsonObject& widget, QString* current = nullptr) {
@@ -64,12 +68,13 @@ TEST(ReadersE2E, ARiddleIsOpenedFromTheTreeAndAWordFoundThreeTimesIsHighlighted)
     const QString script =
         registerAndSignIn("sesegma", "pw-3") +
         QStringLiteral(
-            "%1\nwait 200\n%2\nwait 300\ndump reader.json\n"
+            "%1\nidle\n%2\nwaitfor sectionButton3\nidle\ndump reader.json\n"
             "%3\nkey Right\nkey Down\nkey Down\nkey Down\nkey Down\nkey Right\n"
-            "key Down\nkey Down\nkey Return\nwait 200\ndump text.json\n"
-            "%4\nwait 100\ndump panel.json\ntype ҮНЕЭН\nkey Return\nwait 100\n"
-            "dump found.json\n%4\nwait 100\ntype тэмээн\nkey Return\nwait 100\n"
-            "dump absent.json\n%5\nwait 200\n%6\nwait 300\ndump home.json\nquit\n")
+            "key Down\nkey Down\nkey Return\nwaitfor webBrowser\nidle\ndump text.json\n"
+            "%4\nwaitfor searchPanel\nidle\ndump panel.json\ntype ҮНЕЭН\nkey Return\n"
+            "waitfor searchPanel hidden\nidle\ndump found.json\n%4\nwaitfor searchPanel\n"
+            "type тэмээн\nkey Return\nidle\ndump absent.json\n%5\nwaitfor MessageWindow\n%6\n"
+            "waitfor MessageWindow hidden\nwaitfor Part1\nidle\ndump home.json\nquit\n")
             .arg(kLiteraturePart, kSubPart3, kFirstTreeRow, kSearchButton, kReaderHome, kClickYes);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
 
@@ -122,12 +127,14 @@ TEST(ReadersE2E, ALessonPlanShowsItsTwoHeadingLinesAndSlidesOverTheListAndBack) 
     ScriptedRun run;
     const QString script = registerAndSignIn("bair", "pw-4") +
                            QStringLiteral(
-                               "%1\nwait 200\n%2\nwait 300\ndump list.json\n"
-                               "%3\nkey Down\nkey Return\nwait 200\ndump page.json\n"
-                               "%4\n%5\ndump slid.json\n%4\n%5\ndump back.json\n"
-                               "%6\nwait 200\n%7\nwait 300\ndump home.json\nquit\n")
-                               .arg(kTeacherPart, kSubPart2, kFirstListRow, kHideButton, kSlideWait,
-                                    kTeacherHome, kClickYes);
+                               "%1\nidle\n%2\nwaitfor titleList\nidle\ndump list.json\n"
+                               "%3\nkey Down\nkey Return\nwaitfor webBrowser\nidle\n"
+                               "dump page.json\n%4\n%5\ndump slid.json\n%4\n%6\n"
+                               "dump back.json\n%7\nwaitfor MessageWindow\n%8\n"
+                               "waitfor MessageWindow hidden\nwaitfor Part1\nidle\n"
+                               "dump home.json\nquit\n")
+                               .arg(kTeacherPart, kSubPart2, kFirstListRow, kHideButton, kSlideOut,
+                                    kSlideBack, kTeacherHome, kClickYes);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
 
     const QJsonArray list = run.dump("list.json");
