@@ -41,9 +41,11 @@ set(tavolin_pch_qt_headers
 tavolin_pch_target(tavolin_pch)
 target_precompile_headers(tavolin_pch PRIVATE ${tavolin_pch_qt_headers})
 
-tavolin_pch_target(tavolin_test_pch GTest::gtest GTest::gmock)
-target_precompile_headers(tavolin_test_pch PRIVATE ${tavolin_pch_qt_headers}
-  <gtest/gtest.h> <gmock/gmock.h>)
+if(TAVOLIN_TESTS)
+  tavolin_pch_target(tavolin_test_pch GTest::gtest GTest::gmock)
+  target_precompile_headers(tavolin_test_pch PRIVATE ${tavolin_pch_qt_headers}
+    <gtest/gtest.h> <gmock/gmock.h>)
+endif()
 
 function(tavolin_pch_targets_of directory result)
   get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
