@@ -69,6 +69,20 @@ function(tavolin_pch_is_test target result)
   set(${result} ${is_test} PARENT_SCOPE)
 endfunction()
 
+# AUTOMOC gives every target a mocs_compilation.cpp. A test's or a program's
+# is empty (their Q_OBJECT classes live in the libraries), and loading the
+# header to compile nothing cost more than a second each: theirs are
+# compiled without it. Should one hold a class after all, it still compiles.
+function(tavolin_pch_spare_empty_moc target type is_test)
+  get_target_property(automoc ${target} AUTOMOC)
+  if(NOT automoc OR NOT (is_test OR type STREQUAL "EXECUTABLE"))
+    return()
+  endif()
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 function(tavolin_use_precompiled_headers)
   tavolin_pch_targets_of(${CMAKE_SOURCE_DIR} targets)
   foreach(target ${targets})
@@ -83,5 +97,6 @@ function(tavolin_use_precompiled_headers)
     else()
       target_precompile_headers(${target} REUSE_FROM tavolin_pch)
     endif()
+    tavolin_pch_spare_empty_moc(${target} ${type} ${is_test})
   endforeach()
 endfunction()
