@@ -34,8 +34,7 @@ QString answer(int k) {
 
 QString toFamilyMenu(const QString& login) {
     return tavolin::e2e::registerAndSignIn(login, "nuusa-7") +
-           QStringLiteral(
-               "%1\nwaitfor n\n%2\nwaitfor item1\n%3\nwaitfor FamilyStage5\nidle\n")
+           QStringLiteral("%1\nwaitfor n\n%2\nwaitfor item1\n%3\nwaitfor FamilyStage5\nidle\n")
                .arg(kGreetingsPart, kGamesButton, kFamilyItem);
 }
 
