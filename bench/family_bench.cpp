@@ -3,11 +3,19 @@
 // - OpenReadyShow50: the saved pair opened in the tree screen on show (its
 //   persons' pictures made and loaded), "ready" (the
 //   naming, the scaling and the finished tree's layout) and the terms of the
-//   first person written under everybody, painted.
+//   first person written under everybody, painted;
+// - ZoomedTreeMemory/Z: the finished tree zoomed to Z (1, 36, 1296: "x6"
+//   chosen 0, 2 and 4 times), its first person scrolled into view and
+//   painted; the counters give the resident memory (VmRSS) in MB after the
+//   paint and its growth since before "ready". Run each zoom in a process of
+//   its own (--benchmark_filter=ZoomedTreeMemory/36) for figures that an
+//   earlier zoom does not lift.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -119,6 +127,73 @@ void OpenReadyShow50(benchmark::State& state) {
     }
 }
 BENCHMARK(OpenReadyShow50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// Resident memory of this process in MB, from /proc/self/status.
+double residentMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ')[0].toDouble() / 1024;
+    }
+    return 0;
+}
+
+void ZoomedTreeMemory(benchmark::State& state) {
+    MainWindow form;
+    form.showOnScreen(true);
+    QTemporaryDir saves;
+    const FamilyTree tree = fiftyPersons();
+    TreeFileContents contents;
+    for (int i = 1; i <= tree.personCount(); ++i) {
+        contents.persons.push_back(tree.person(i));
+        PersonDetails details = tree.details(i);
+        details.left = 20 + (i % 8) * 130;
+        details.top = 20 + (i / 8) * 170;
+        details.width = details.height = 100;
+        contents.details.push_back(details);
+    }
+    QString error;
+    if (!writeTreeFiles(saves.path() + "/fifty", contents, &error)) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    int sixes = 0;
+    for (auto zoom = state.range(0); zoom > 1; zoom /= 6)
+        ++sixes;
+    FamilyTreeScreen screen(&form);
+    if (!screen.openFrom(saves.path() + "/fifty1.chr")) {
+        state.SkipWithError("the tree does not open");
+        return;
+    }
+    form.canvas()->grab();
+    const double before = residentMegabytes();
+    double after = before;
+    for (auto _ : state) {
+        screen.Ready();
+        for (int i = 0; i < sixes; ++i)
+            screen.ZoomChanged(7);  // x6
+        auto* area = form.canvas()->findChild<QScrollArea*>(QStringLiteral("ViewArea"));
+        auto* first = form.canvas()->findChild<QWidget*>(QStringLiteral("Person1"));
+        if (area && first) {
+            const QPoint middle = first->geometry().center();
+            area->ensureVisible(middle.x(), middle.y(), 100, 100);
+        }
+        form.canvas()->grab();  // painted
+        after = residentMegabytes();
+        state.PauseTiming();
+        screen.Back();
+        state.ResumeTiming();
+    }
+    state.counters["zoom"] = screen.zoomFactor();
+    state.counters["rss_MB"] = after;
+    state.counters["growth_MB"] = after - before;
+}
+BENCHMARK(ZoomedTreeMemory)
+    ->Arg(1)
+    ->Arg(36)
+    ->Arg(1296)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

@@ -16,8 +16,9 @@ bash scripts/install-deps.sh --fuzz
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DTAVOLIN_FUZZ=ON -DTAVOLIN_TESTS=OFF -DTAVOLIN_BENCH=OFF >/dev/null
 TARGETS=(classroom_record_fuzz exercises_record_fuzz course_coursefiles_fuzz platform_page_fuzz
-  family_treefiles_fuzz family_kinbuild_fuzz family_quizfiles_fuzz
-  greetings_gamefiles_fuzz greetings_quizfiles_fuzz greetings_colouringfiles_fuzz)
+  family_treefiles_fuzz family_kinbuild_fuzz family_quizfiles_fuzz family_treechange_fuzz
+  greetings_gamefiles_fuzz greetings_quizfiles_fuzz greetings_colouringfiles_fuzz
+  teacher_records_fuzz)
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target "${TARGETS[@]}"
 
 seed() {  # seed DIR FILES...: copies readable sample files as starting inputs
@@ -40,9 +41,17 @@ seed "$BUILD_DIR/corpus/course_coursefiles_fuzz" build/tavolin/data/*.sav build/
 seed "$BUILD_DIR/corpus/platform_page_fuzz" content/*/*.html build/tavolin/data/theory/*.htm
 seed "$BUILD_DIR/corpus/exercises_record_fuzz"
 seed "$BUILD_DIR/corpus/classroom_record_fuzz"
+# a lesson on one computer: hello, a login "dulma", two grades, bye, hello again
+mkdir -p "$BUILD_DIR/corpus/teacher_records_fuzz"
+printf '\000\003\005dulma\004\021\005\004\042\003\002\000' \
+  >"$BUILD_DIR/corpus/teacher_records_fuzz/lesson"
 seed_tree "$BUILD_DIR/corpus/family_treefiles_fuzz" build/tavolin/data/DB/Saves/*1.chr
 seed "$BUILD_DIR/corpus/family_kinbuild_fuzz" content/family/trees/*.tsv
 seed "$BUILD_DIR/corpus/family_quizfiles_fuzz" build/tavolin/data/DB/Quests.txt
+mkdir -p "$BUILD_DIR/corpus/family_treechange_fuzz"  # "@": the folder of the pair
+printf 'commit\n@/tree1.chr\n@/tree2.chp\n' >"$BUILD_DIR/corpus/family_treechange_fuzz/commit"
+printf 'prepare\n@/tree1.chr\n@/tree2.chp\n@/cat/tree3.jpg\n' \
+  >"$BUILD_DIR/corpus/family_treechange_fuzz/prepare"
 mkdir -p "$BUILD_DIR/corpus/greetings_gamefiles_fuzz"
 printf '9#dorzho#2#3#4#\r\n5#sayana#1#1#3#\r\n#####\r\n' \
   >"$BUILD_DIR/corpus/greetings_gamefiles_fuzz/res.txt"

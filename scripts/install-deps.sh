@@ -9,6 +9,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6opengl6-dev qt6-translations-l10n
   libsdl2-dev libsndfile1-dev libchm-dev libsodium-dev fp-utils
+  # tavolin-import reads the old course's Jet stores with libmdb.
+  mdbtools-dev
   libxcb-randr0-dev libwayland-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-color-emoji fonts-dejavu-core fonts-liberation2 espeak-ng
@@ -18,6 +20,9 @@ PACKAGES=(
   # The full-screen tests run on an X server and a Wayland compositor of their
   # own, both drawing into memory only.
   xvfb x11-xserver-utils weston
+  # The user register on a PostgreSQL server: Qt's driver, and a server the
+  # tests and the benchmark start in a temporary folder of their own.
+  libqt6sql6-psql postgresql postgresql-common
   # The proof that the tests never flake: the suite runs with every core kept
   # busy (stress-ng --cpu "$(nproc)").
   stress-ng

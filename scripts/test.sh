@@ -8,6 +8,10 @@ cd "$(dirname "$0")/.."
 export TAVOLIN_CLASSROOM_BROADCAST="${TAVOLIN_CLASSROOM_BROADCAST:-127.255.255.255}"
 export QT_QPA_PLATFORM=offscreen
 export SDL_AUDIODRIVER=dummy
+# The register server tests start a PostgreSQL server of their own (the
+# packages come with install-deps.sh); here they fail rather than skip when
+# they cannot.
+export TAVOLIN_REQUIRE_PG_SERVER=1
 bash scripts/install-deps.sh
 bash scripts/build.sh -DTAVOLIN_WERROR=ON -DTAVOLIN_TESTS=ON
 ctest --test-dir "${TAVOLIN_BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/firstframeprobe.h"
+#include "app/gradeprobe.h"
 #include "app/inputlatencyprobe.h"
 #include "app/options.h"
 #include "app/scriptrunner.h"
@@ -24,6 +25,7 @@
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
 #include "shell/messagewindow.h"
+#include "shell/registerlocation.h"
 #include "shell/soundplayerwindow.h"
 
 using namespace tavolin;
@@ -58,6 +60,12 @@ int main(int argc, char** argv) {
         std::fputs(qPrintable(optionsHelp()), stdout);
         return 0;
     }
+    const RegisterLocation where = RegisterLocation::choose(options->registerUri, &error);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    RegisterLocation::setCurrent(where);
     if (!options->windowed) prepareFullScreenScaling(argc, argv);
 
     QApplication app(argc, argv);
@@ -109,6 +117,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 2;
         }
+        runner->setFinish([&form](int exitCode) { form.quitNow(exitCode); });
+        runner->addCommand(QStringLiteral("grade"),
+                           [&form](const QString& arguments, QString* lineError) {
+                               return storeProbeGrade(&form, arguments, lineError);
+                           });
         runner->start();
     }
     const int status = QApplication::exec();

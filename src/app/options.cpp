@@ -19,14 +19,17 @@ std::optional<Options> parseOptions(const QStringList& arguments, QString* error
             options.noSound = true;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             options.showHelp = true;
-        } else if (arg == QLatin1String("--content") || arg == QLatin1String("--script")) {
+        } else if (arg == QLatin1String("--content") || arg == QLatin1String("--script") ||
+                   arg == QLatin1String("--register")) {
             auto given = value();
             if (!given || given->isEmpty()) {
                 *error = QStringLiteral("%1 needs a value.").arg(arg);
                 return std::nullopt;
             }
-            (arg == QLatin1String("--content") ? options.contentFolder : options.scriptFile) =
-                *given;
+            QString& target = arg == QLatin1String("--content")  ? options.contentFolder
+                              : arg == QLatin1String("--script") ? options.scriptFile
+                                                                 : options.registerUri;
+            target = *given;
         } else {
             *error = QStringLiteral("Unknown option: %1").arg(arg);
             return std::nullopt;
@@ -45,6 +48,11 @@ QString optionsHelp() {
         "  --script FILE   a scripted run: one action a line (click X Y, type TEXT, key NAME,\n"
         "                  wait MS, shot FILE.png, dump FILE.json, close, quit, ...)\n"
         "  --no-sound      open no sound device\n"
+        "  --register URI  the user register on a PostgreSQL server shared by a lab\n"
+        "                  (environment: TAVOLIN_REGISTER), e.g.\n"
+        "                  postgresql://server/tavolin?sslmode=verify-full; no password in it:\n"
+        "                  libpq reads it from ~/.pgpass, PGPASSFILE or PGSERVICE.\n"
+        "                  Default: the file data/usr of the program folder\n"
         "  --help          this text\n\n"
         "Environment:\n"
         "  TAVOLIN_CLASSROOM_BROADCAST  address of the classroom discovery broadcast\n"

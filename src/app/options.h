@@ -11,6 +11,8 @@ struct Options {
     QString contentFolder;  // empty: choose the default (see defaultContentFolder)
     bool windowed = false;
     QString scriptFile;
+    QString registerUri;  // --register: the user register on a server; empty: TAVOLIN_REGISTER or
+                          // data/usr
     bool noSound = false;
     bool showHelp = false;
 };

@@ -15,7 +15,6 @@
 #include "app/widgetdump.h"
 #include "platform/coursekeyboard.h"
 #include "platform/stage.h"
-#include "shell/mainwindow.h"
 
 namespace tavolin {
 namespace {
@@ -32,9 +31,20 @@ bool isAwaitLine(const QString& line) {
            line.startsWith(QLatin1String("idle "));
 }
 
+// What the script's coordinates are in: the canvas of the course's Stage,
+// else the window itself.
+QWidget* surfaceOf(QWidget* window) {
+    if (auto* stage = qobject_cast<Stage*>(window)) return stage->canvas();
+    return window;
+}
+
+QPoint toGlobal(QWidget* window, QPoint point) {
+    return surfaceOf(window)->mapToGlobal(point);
+}
+
 // Windows from the topmost down: pop-ups, the modal dialog, other windows
 // over the main one (the player), and the main window last.
-QList<QWidget*> windowsTopFirst(Stage* stage) {
+QList<QWidget*> windowsTopFirst(QWidget* stage) {
     QList<QWidget*> windows;
     auto add = [&](QWidget* w) {
         if (w && w->isVisible() && !windows.contains(w)) windows.append(w);
@@ -65,7 +75,7 @@ QString normaliseKeyName(QString name) {
 
 // Keys go where a pupil's typing would: the focused input of the active
 // window (also when the window system has not made any window active).
-QWidget* keyTarget(Stage* stage) {
+QWidget* keyTarget(QWidget* stage) {
     // A closed pop-up (a combo box's list) may keep the focus when the window
     // system gives no window the activation back; typing goes past it.
     if (QWidget* focus = QApplication::focusWidget(); focus && focus->isVisible()) return focus;
@@ -77,10 +87,10 @@ QWidget* keyTarget(Stage* stage) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(const QStringList& lines, Stage* stage, const QString& workingDir)
-    : QObject(stage), lines_(lines), stage_(stage), workingDir_(workingDir) {}
+ScriptRunner::ScriptRunner(const QStringList& lines, QWidget* window, const QString& workingDir)
+    : QObject(window), lines_(lines), stage_(window), workingDir_(workingDir) {}
 
-ScriptRunner* ScriptRunner::fromFile(const QString& file, Stage* stage, const QString& workingDir,
+ScriptRunner* ScriptRunner::fromFile(const QString& file, QWidget* stage, const QString& workingDir,
                                      QString* error) {
     QFile in(QDir(workingDir).absoluteFilePath(file));
     if (!in.open(QIODevice::ReadOnly)) {
@@ -247,6 +257,8 @@ bool ScriptRunner::run(const QString& line, QString* error) {
     }
     if (command == QLatin1String("shot")) return shot(rest, error);
     if (command == QLatin1String("dump")) return dump(rest, error);
+    if (const auto own = commands_.constFind(command); own != commands_.constEnd())
+        return (*own)(rest, error);
     if (command == QLatin1String("close")) {
         // The window system's close command, delivered once this line is done.
         QMetaObject::invokeMethod(stage_, &QWidget::close, Qt::QueuedConnection);
@@ -268,7 +280,7 @@ QWindow* ScriptRunner::windowAt(QPoint global) const {
 }
 
 bool ScriptRunner::mouse(const QString& command, QPoint canvasPoint, QString* error) {
-    const QPoint global = stage_->canvasToGlobal(canvasPoint);
+    const QPoint global = toGlobal(stage_, canvasPoint);
     QWindow* window = windowAt(global);
     if (!window) {
         *error = QStringLiteral("no window at %1,%2").arg(canvasPoint.x()).arg(canvasPoint.y());
@@ -316,12 +328,13 @@ void ScriptRunner::type(const QString& text) {
     CourseKeyboard::setBypass(false);
 }
 
-QImage ScriptRunner::canvasShot(Stage* stage) {
-    QImage image(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32);
+QImage ScriptRunner::canvasShot(QWidget* stage) {
+    QWidget* surface = surfaceOf(stage);
+    QImage image(surface->size(), QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
-    const QPoint origin = stage->canvasToGlobal(QPoint(0, 0));
-    painter.drawPixmap(0, 0, stage->canvas()->grab());
+    const QPoint origin = toGlobal(stage, QPoint(0, 0));
+    painter.drawPixmap(0, 0, surface->grab());
     QList<QWidget*> over = windowsTopFirst(stage);
     over.removeAll(stage);
     for (auto it = over.crbegin(); it != over.crend(); ++it) {
@@ -343,8 +356,8 @@ bool ScriptRunner::shot(const QString& file, QString* error) {
     return true;
 }
 
-QJsonArray ScriptRunner::visibleWidgets(Stage* stage) {
-    const QPoint origin = stage->canvasToGlobal(QPoint(0, 0));
+QJsonArray ScriptRunner::visibleWidgets(QWidget* stage) {
+    const QPoint origin = toGlobal(stage, QPoint(0, 0));
     QJsonArray widgets;
     for (QWidget* window : windowsTopFirst(stage)) {
         const QString windowName = window->objectName();
@@ -370,8 +383,8 @@ bool ScriptRunner::dump(const QString& file, QString* error) {
 void ScriptRunner::finish(int exitCode) {
     if (finished_) return;
     finished_ = true;
-    if (auto* form = qobject_cast<MainWindow*>(stage_)) {
-        form->quitNow(exitCode);
+    if (finishProgram_) {
+        finishProgram_(exitCode);
     } else {
         QCoreApplication::exit(exitCode);
     }

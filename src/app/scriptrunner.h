@@ -1,41 +1,54 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QJsonArray>
 #include <QObject>
 #include <QPoint>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 class QWindow;
 
 namespace tavolin {
 
-class Stage;
 class WidgetCondition;
 
-// Drives the real program from a file of UI actions, one a line, in canvas
-// coordinates (see --help). Each line runs on the event loop, so a line that
-// opens a modal dialog lets the next lines answer it.
+// Drives a program from a file of UI actions, one a line, in the coordinates
+// of its main window: for the course the 800 x 600 canvas of its Stage, for
+// any other top-level window (the teacher console) that window itself (see
+// --help). Each line runs on the event loop, so a line that opens a modal
+// dialog lets the next lines answer it.
 class ScriptRunner : public QObject {
     Q_OBJECT
 
   public:
     // Files named by `shot` and `dump` are written relative to `workingDir`
     // (the program itself works in its program folder).
-    ScriptRunner(const QStringList& lines, Stage* stage, const QString& workingDir);
+    ScriptRunner(const QStringList& lines, QWidget* window, const QString& workingDir);
 
     // Reads the script; returns nullptr and sets `error` when it cannot.
-    static ScriptRunner* fromFile(const QString& file, Stage* stage, const QString& workingDir,
+    static ScriptRunner* fromFile(const QString& file, QWidget* window, const QString& workingDir,
                                   QString* error);
 
     void start();
     bool failed() const { return failed_; }
+    // How the run ends the program (`quit`, the end of the script, a failed
+    // line); by default the application's event loop ends with the status.
+    void setFinish(std::function<void(int)> finish) { finishProgram_ = std::move(finish); }
+    // A line of the program's own: `handler` gets what follows the command
+    // word and returns false with the error set when it cannot carry it out.
+    using Command = std::function<bool(const QString& arguments, QString* error)>;
+    void addCommand(const QString& name, Command handler) {
+        commands_.insert(name, std::move(handler));
+    }
 
-    // The canvas and any window over it, as one 800 x 600 picture.
-    static QImage canvasShot(Stage* stage);
+    // The window's surface (the canvas of a Stage) and any window over it,
+    // as one picture of the surface's size.
+    static QImage canvasShot(QWidget* window);
     // Every visible widget as describeWidget tells it, the topmost window's first.
-    static QJsonArray visibleWidgets(Stage* stage);
+    static QJsonArray visibleWidgets(QWidget* window);
 
   private:
     void step();
@@ -60,7 +73,9 @@ class ScriptRunner : public QObject {
     void finish(int exitCode);
 
     QStringList lines_;
-    Stage* stage_;
+    QWidget* stage_;
+    std::function<void(int)> finishProgram_;
+    QHash<QString, Command> commands_;
     QString workingDir_;
     int next_ = 0;
     bool failed_ = false;

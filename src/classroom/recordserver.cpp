@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 
 namespace tavolin::classroom {
 
@@ -23,6 +24,14 @@ RecordServer::~RecordServer() {
         socket->disconnect(this);
 }
 
+void RecordServer::setLimits(int perAddress, int total) {
+    maxPerAddress_ = perAddress;
+    maxOpen_ = total;
+    // Connections the system holds until they are taken: a burst of a whole
+    // class fits.
+    server_.setListenBacklogSize(std::max(50, total));
+}
+
 bool RecordServer::listen(const QHostAddress& address, quint16 port, QString* error) {
     if (server_.listen(address, port)) return true;
     if (error) *error = server_.errorString();
@@ -39,6 +48,7 @@ void RecordServer::acceptPending() {
         if (!admits(peer)) {
             socket->abort();
             socket->deleteLater();
+            emit connectionRefused(peer);
             emit connectionDropped(peer);
             continue;
         }
@@ -50,7 +60,7 @@ void RecordServer::acceptPending() {
 // connections per address and to the total.
 bool RecordServer::admits(const QHostAddress& peer) const {
     if (!preferred_.isNull() && peer.isEqual(preferred_)) return true;
-    return open_ < kMaxOpenConnections && openFrom_.value(peer) < kMaxPerAddress;
+    return open_ < maxOpen_ && openFrom_.value(peer) < maxPerAddress_;
 }
 
 void RecordServer::release(QTcpSocket* socket) {

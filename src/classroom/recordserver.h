@@ -21,7 +21,8 @@ QHostAddress plainAddress(const QHostAddress& address);
 // length above 100, or when too many connections are already open, in all or
 // from its address. The preferred peer (the connected teacher) is always
 // served: a flood of idle connections from elsewhere cannot keep it out.
-// Event-driven on the thread that owns it.
+// The limits are the pupil's by default; the teacher's console, which hears a
+// whole class, sets wider ones. Event-driven on the thread that owns it.
 class RecordServer : public QObject {
     Q_OBJECT
 
@@ -31,6 +32,9 @@ class RecordServer : public QObject {
 
     explicit RecordServer(int readTimeoutMs, QObject* parent = nullptr);
     ~RecordServer() override;
+
+    // Connections open at once from one address and in all (set before listen).
+    void setLimits(int perAddress, int total);
 
     bool listen(const QHostAddress& address, quint16 port, QString* error = nullptr);
     void close();
@@ -44,6 +48,8 @@ class RecordServer : public QObject {
     void recordReceived(const QHostAddress& peer, const tavolin::classroom::Record& record);
     // A connection ended without a record (silent, short, malformed, too many).
     void connectionDropped(const QHostAddress& peer);
+    // Of those, one refused because too many from the peer, or in all, were open.
+    void connectionRefused(const QHostAddress& peer);
 
   private:
     void acceptPending();
@@ -55,6 +61,8 @@ class RecordServer : public QObject {
 
     QTcpServer server_;
     int readTimeoutMs_;
+    int maxPerAddress_ = kMaxPerAddress;
+    int maxOpen_ = kMaxOpenConnections;
     int open_ = 0;
     QHash<QHostAddress, int> openFrom_;
     QHostAddress preferred_;

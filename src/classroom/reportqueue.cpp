@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QNetworkProxy>
 #include <QDebug>
+#include <QNetworkProxy>
 #include <QTcpSocket>
 
 namespace tavolin::classroom {
@@ -19,7 +19,7 @@ ReportQueue::~ReportQueue() {
     clear();
 }
 
-void ReportQueue::send(const QHostAddress& host, quint16 port, const QByteArray& record) {
+quint64 ReportQueue::send(const QHostAddress& host, quint16 port, const QByteArray& record) {
     if (items_.size() >= kMaxWaiting) {
         // The one on its way stays; the oldest that still waits makes room.
         const Item old = items_.takeAt(socket_ ? 1 : 0);
@@ -27,9 +27,14 @@ void ReportQueue::send(const QHostAddress& host, quint16 port, const QByteArray&
                                  "classroom: a report to %1 was dropped: too many waiting")
                                  .arg(old.host.toString());
         emit reportDropped(QStringLiteral("too many waiting"));
+        emit finished(old.id, false);
     }
-    items_.enqueue({host, port, record});
-    startNext();
+    const quint64 id = ++lastId_;
+    items_.enqueue({host, port, record, id});
+    // From the event loop: no signal of this report comes before the caller
+    // has its number.
+    QTimer::singleShot(0, this, &ReportQueue::startNext);
+    return id;
 }
 
 void ReportQueue::clear() {
@@ -93,10 +98,12 @@ void ReportQueue::finish(bool sent, const QString& why) {
     const Item item = items_.dequeue();
     if (sent) {
         emit reportSent();
+        emit finished(item.id, true);
     } else {
         qInfo().noquote() << QStringLiteral("classroom: a report to %1 was dropped: %2")
                                  .arg(item.host.toString(), why);
         emit reportDropped(why);
+        emit finished(item.id, false);
     }
     // Started from the event loop, so that no caller ever waits for a connection.
     QTimer::singleShot(0, this, &ReportQueue::startNext);

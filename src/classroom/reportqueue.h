@@ -25,7 +25,8 @@ class ReportQueue : public QObject {
     explicit ReportQueue(int timeLimitMs, QObject* parent = nullptr);
     ~ReportQueue() override;
 
-    void send(const QHostAddress& host, quint16 port, const QByteArray& record);
+    // Queues the record; the number names it in `finished`.
+    quint64 send(const QHostAddress& host, quint16 port, const QByteArray& record);
     // Reports not yet gone out, the one on its way included.
     int waiting() const { return static_cast<int>(items_.size()); }
     void clear();
@@ -36,12 +37,15 @@ class ReportQueue : public QObject {
   signals:
     void reportSent();
     void reportDropped(const QString& why);
+    // Either of the above, for the report `send` numbered `id`.
+    void finished(quint64 id, bool sent);
 
   private:
     struct Item {
         QHostAddress host;
         quint16 port = 0;
         QByteArray record;
+        quint64 id = 0;
     };
 
     void startNext();
@@ -52,6 +56,7 @@ class ReportQueue : public QObject {
     QTcpSocket* socket_ = nullptr;
     QTimer limit_;
     int timeLimitMs_;
+    quint64 lastId_ = 0;
 };
 
 }  // namespace tavolin::classroom

@@ -425,9 +425,14 @@ void CourseWindow::openSubPart(int subPart) {
     if (subPart < 1 || subPart > 4) return;
     SubPart = subPart;
     state_.reset(state_.mode(), 1, false);
-    if (!openExerciseStore(subPart))
-        QMessageBox::critical(canvas(), QStringLiteral("No database!"),
-                              QStringLiteral("Error in starting ADO!"));
+    if (!openExerciseStore(subPart)) {
+        const TableDataset& table = *form_->ADOTable1;
+        if (table.lastFailure() == TableDataset::Failure::OldFormat)
+            ShowMsgWnd(table.lastError(), QStringLiteral("Анхаралтай!"), 1);
+        else
+            QMessageBox::critical(canvas(), QStringLiteral("No database!"),
+                                  QStringLiteral("Error in starting ADO!"));
+    }
     runTopic_ = -1;
     MenuButton->show();
     MenuButton->raise();

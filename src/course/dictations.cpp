@@ -132,6 +132,7 @@ Dictations::Dictations(MainWindow* form, int subPart) : form_(form), subPart_(su
     table.close();
     opened_ = table.open(QStringLiteral("./data/dict"), QStringLiteral("dict")) &&
               table.setFilter(QStringLiteral("theme"), subPart);
+    if (table.lastFailure() == TableDataset::Failure::OldFormat) oldStore_ = table.lastError();
 
     Header = new QTextEdit(form_->canvas());
     Header->setObjectName(QStringLiteral("Header"));
@@ -218,6 +219,7 @@ bool Dictations::readRecord(int index) {
 }
 
 QString Dictations::refusal(int index) {
+    if (!oldStore_.isEmpty()) return oldStore_;
     if (!readRecord(index)) return QStringLiteral("Этого диктанта нет в базе диктантов.");
     if (record_.type < 1 || record_.type > 12)
         return QStringLiteral("Неизвестный тип диктанта: %1").arg(record_.type);

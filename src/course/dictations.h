@@ -110,6 +110,7 @@ class Dictations : public QObject {
     MainWindow* form_;
     int subPart_;
     bool opened_ = false;
+    QString oldStore_;  // the store is the old course's: what the pupil is told instead
     DictationRecord record_;
     QPointer<QTextEdit> Header;
     DictationInput* input_ = nullptr;

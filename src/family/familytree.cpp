@@ -1,5 +1,9 @@
 #include "family/familytree.h"
 
+#include "platform/textcodec.h"
+
+#include <QDir>
+#include <QImageReader>
 #include <algorithm>
 
 namespace tavolin::family {
@@ -38,14 +42,48 @@ std::optional<Relation> relationFromWord(const QString& word) {
     return std::nullopt;
 }
 
-QString refusalMessage(AddRefusal refusal) {
+QString letterOutsideCodePage(const QString& text) {
+    for (const char32_t letter : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&letter, 1);
+        if (!text::encode(one)) return one;
+    }
+    return {};
+}
+
+AddRefusal checkPictureFile(const QString& file) {
+    return QImageReader(file).canRead() ? AddRefusal::None : AddRefusal::PictureUnreadable;
+}
+
+QString refusalMessage(AddRefusal refusal, const NewPerson& input, const QString& familyFolder) {
+    const QString picture = QDir::toNativeSeparators(input.picture);
     switch (refusal) {
         case AddRefusal::TreeFull:
             return QStringLiteral("Угай бэшэгтэ 50-һаа олон хүн оруулагдахагүй.");
+        case AddRefusal::NameNotInCodePage:
+            return QStringLiteral(
+                       "В имени «%1» есть буква «%2», которую файл дерева не может "
+                       "сохранить. Напишите имя без неё.")
+                .arg(input.name, letterOutsideCodePage(input.name));
         case AddRefusal::NameTooLong:
             return QStringLiteral("Нэрэ хэтэ урта байна: 45 үсэгһөө үлүүгүй бэшэгты.");
+        case AddRefusal::PicturePathNotInCodePage:
+            if (input.picture.isEmpty()) {
+                const QString folder = QDir::toNativeSeparators(familyFolder);
+                return QStringLiteral(
+                           "В имени папки программы «%1» есть буква «%2», которую "
+                           "файл дерева не может сохранить, и картинки людей не "
+                           "записываются. Поставьте программу в папку без таких "
+                           "букв.")
+                    .arg(folder, letterOutsideCodePage(folder));
+            }
+            return QStringLiteral(
+                       "В имени картинки «%1» есть буква «%2», которую файл дерева не "
+                       "может сохранить. Выберите картинку с другим именем.")
+                .arg(picture, letterOutsideCodePage(picture));
         case AddRefusal::PicturePathTooLong:
             return QStringLiteral("Зурагай файлай нэрэ хэтэ урта байна: 149 тэмдэгһээ үлүүгүй.");
+        case AddRefusal::PictureUnreadable:
+            return QStringLiteral("%1 гэжэ зураг уншагдаагүй.").arg(picture);
         default:
             return {};
     }
@@ -103,6 +141,7 @@ AddRefusal FamilyTree::checkBeforePicture(const NewPerson& input, int selected) 
         if (!death) return AddRefusal::DeathNotNumber;
     }
     if (input.name.isEmpty()) return AddRefusal::NameEmpty;
+    if (!letterOutsideCodePage(input.name).isEmpty()) return AddRefusal::NameNotInCodePage;
     if (!PersonDetails::fitsName(input.name)) return AddRefusal::NameTooLong;
     if (n > 1) {
         if (!input.relation) return AddRefusal::NoRelation;
@@ -122,6 +161,9 @@ AddRefusal FamilyTree::AddPerson(const NewPerson& input, int selected,
         return refusal;
     }
     if (input.pictureWanted && input.picture.isEmpty()) return AddRefusal::NoPictureChosen;
+    if (!input.picture.isEmpty() && !letterOutsideCodePage(input.picture).isEmpty()) {
+        return AddRefusal::PicturePathNotInCodePage;
+    }
     if (!input.picture.isEmpty() && !PersonDetails::fitsPhotoPath(input.picture)) {
         return AddRefusal::PicturePathTooLong;
     }
@@ -151,7 +193,8 @@ AddRefusal FamilyTree::AddPerson(const NewPerson& input, int selected,
         earliestBirth_ = savedEarliest;
         earliestBirthSet_ = savedEarliestSet;
         firstSpouse_ = savedFirstSpouse;
-        return AddRefusal::PicturePathTooLong;
+        return letterOutsideCodePage(photo).isEmpty() ? AddRefusal::PicturePathTooLong
+                                                      : AddRefusal::PicturePathNotInCodePage;
     }
     details_[index(n)] = details;
     deathYears_[index(n)] = input.deathText.isEmpty() ? 0 : *yearOf(input.deathText);

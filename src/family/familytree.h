@@ -36,17 +36,30 @@ enum class AddRefusal {
     BirthNotNumber,
     DeathNotNumber,
     NameEmpty,
-    NameTooLong,  // more than 45 bytes, or letters the tree files cannot hold
+    NameNotInCodePage,  // a letter the tree files cannot hold
+    NameTooLong,        // more than 45 bytes
     NoRelation,
     DeathBeforeBirth,
     NoPictureChosen,
-    PicturePathTooLong,  // more than 149 bytes
-    RelationNotOffered,  // not among the choices for the selected person
+    PicturePathNotInCodePage,  // the picture's path, or the folder of a stock picture
+    PicturePathTooLong,        // more than 149 bytes
+    PictureUnreadable,         // the chosen file is missing or not a picture
+    RelationNotOffered,        // not among the choices for the selected person
 };
 
 // A message for the refusals the pupil should be told about; empty for the
-// ones refused silently.
-QString refusalMessage(AddRefusal refusal);
+// ones refused silently. `input` and `familyFolder` are those of the add:
+// the message names the name, the picture or the folder at fault.
+QString refusalMessage(AddRefusal refusal, const NewPerson& input = {},
+                       const QString& familyFolder = {});
+
+// The first letter of `text` that the course code page has no byte for, or
+// empty when every letter has one.
+QString letterOutsideCodePage(const QString& text);
+
+// Whether a chosen picture file can be shown: it exists and reads as a
+// picture. The screen and tavolin-kin check every chosen picture so.
+AddRefusal checkPictureFile(const QString& file);
 
 // The stock picture of a new person without a picture of his or her own, as
 // a path after the family folder.

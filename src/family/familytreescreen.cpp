@@ -62,6 +62,40 @@ QString localFolder(const QString& sectionPath) {
     return *folder;
 }
 
+// The longest side a portrait is kept at: more than a zoomed picture needs
+// to look sharp on the 800 x 600 screen, and a few megabytes at most, however
+// large the file.
+constexpr int kLargestPortrait = 1600;
+
+// A person's portrait; most persons share the few stock portraits, each is
+// read once.
+QPixmap portraitOf(const QString& file) {
+    QPixmap pixmap;
+    if (file.isEmpty() || QPixmapCache::find(file, &pixmap)) return pixmap;
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.width() > kLargestPortrait || size.height() > kLargestPortrait) {
+        reader.setScaledSize(size.scaled(kLargestPortrait, kLargestPortrait, Qt::KeepAspectRatio));
+    }
+    pixmap = QPixmap::fromImage(reader.read());
+    if (!pixmap.isNull()) QPixmapCache::insert(file, pixmap);
+    return pixmap;
+}
+
+// The square where an area's two scroll bars meet is drawn in the bars'
+// colour (left to itself it stays black on the translucent area).
+void fillScrollCorner(QScrollArea* area) {
+    auto* corner = new QWidget;
+    corner->setObjectName(area->objectName() + QStringLiteral("Corner"));
+    corner->setAutoFillBackground(true);
+    QPalette colours = corner->palette();
+    colours.setColor(QPalette::Window,
+                     area->horizontalScrollBar()->palette().color(QPalette::Button));
+    corner->setPalette(colours);
+    area->setCornerWidget(corner);
+}
+
 }  // namespace
 
 PersonPicture::PersonPicture(QWidget* parent) : ActivePicture(parent) {
@@ -72,17 +106,31 @@ PersonPicture::PersonPicture(QWidget* parent) : ActivePicture(parent) {
 void PersonPicture::setPortrait(const QPixmap& pixmap, const QString& file) {
     original_ = pixmap;
     setPicture(pixmap, file);
-    refit();
+    update();
 }
 
-void PersonPicture::resizeEvent(QResizeEvent* event) {
-    ActivePicture::resizeEvent(event);
-    refit();
+QRectF PersonPicture::shownRect() const {
+    if (original_.isNull() || width() <= 0 || height() <= 0) return {};
+    const double fit =
+        std::min(double(width()) / original_.width(), double(height()) / original_.height());
+    const QSizeF shown(original_.width() * fit, original_.height() * fit);
+    return QRectF(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
 }
 
-void PersonPicture::refit() {
-    if (original_.isNull() || width() <= 0 || height() <= 0) return;
-    setPixmap(original_.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+// Only the part of the picture that the paint event asks for is drawn, from
+// the matching part of the original: zoomed far in, a picture larger than
+// the screen costs no more than one the size of the screen.
+void PersonPicture::paintEvent(QPaintEvent* event) {
+    const QRectF shown = shownRect();
+    const QRectF visible = shown.intersected(QRectF(event->rect()));
+    if (visible.isEmpty()) return;
+    const double scale = original_.width() / shown.width();
+    const QRectF source((visible.left() - shown.left()) * scale,
+                        (visible.top() - shown.top()) * scale, visible.width() * scale,
+                        visible.height() * scale);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(visible, original_, source);
 }
 
 StretchedPicture::StretchedPicture(QWidget* parent) : QWidget(parent) {}
@@ -172,6 +220,7 @@ void FamilyTreeScreen::createEditControls() {
     editArea->setWidget(editSpace);
     editArea->viewport()->setAutoFillBackground(false);
     editSpace->installEventFilter(this);
+    fillScrollCorner(editArea);
     extentMarker = new Picture(editSpace);
     extentMarker->setGeometry(16990, 15990, 10, 10);
     editArea->show();
@@ -245,6 +294,7 @@ void FamilyTreeScreen::createViewControls() {
     viewSpace->resize(17000, 16000);
     viewArea->setWidget(viewSpace);
     viewArea->viewport()->installEventFilter(this);
+    fillScrollCorner(viewArea);
     viewCanvas = new StretchedPicture(viewSpace);
     viewCanvas->setObjectName(QStringLiteral("ViewCanvas"));
     viewCanvas->setGeometry(-1000, 0, 18000, 16000);
@@ -316,13 +366,8 @@ bool FamilyTreeScreen::showPortrait(int person) {
     PersonWidgets& widgets = people_[static_cast<std::size_t>(person)];
     const QString stored = tree_.details(person).photoPathText();
     const QString file = localPictureFile(stored, familyFolder(), ContentPaths::current());
-    if (file.isEmpty()) return false;
-    // Most persons share the few stock portraits: each is read once.
-    QPixmap pixmap;
-    if (!QPixmapCache::find(file, &pixmap)) {
-        if (!pixmap.load(file)) return false;
-        QPixmapCache::insert(file, pixmap);
-    }
+    const QPixmap pixmap = portraitOf(file);
+    if (pixmap.isNull()) return false;
     widgets.picture->setPortrait(pixmap, stored);
     return true;
 }
@@ -378,9 +423,10 @@ void FamilyTreeScreen::AddPerson() {
         input.relation = relationFromWord(relationBox->currentText());
     }
     input.pictureWanted = pictureCheck->isChecked();
-    auto refused = [](AddRefusal refusal) {
+    auto refused = [&input](AddRefusal refusal) {
         if (refusal == AddRefusal::None) return false;
-        if (const QString message = refusalMessage(refusal); !message.isEmpty()) {
+        if (const QString message = refusalMessage(refusal, input, familyFolder());
+            !message.isEmpty()) {
             ShowMsgWnd(message, QStringLiteral("Анхаралтай!"), 1);
         }
         return true;
@@ -388,11 +434,7 @@ void FamilyTreeScreen::AddPerson() {
     if (refused(tree_.checkBeforePicture(input, selected))) return;
     if (input.pictureWanted) {
         input.picture = askPictureFile();
-        if (!input.picture.isEmpty() && !QImageReader(input.picture).canRead()) {
-            ShowMsgWnd(QStringLiteral("%1 гэжэ зураг уншагдаагүй.").arg(input.picture),
-                       QStringLiteral("Анхаралтай!"), 1);
-            return;
-        }
+        if (!input.picture.isEmpty() && refused(checkPictureFile(input.picture))) return;
     }
     if (refused(tree_.AddPerson(input, selected, familyFolder()))) return;
     const int n = tree_.personCount();
@@ -421,20 +463,22 @@ void FamilyTreeScreen::MovePerson(QPoint dropInViewport) {
 }
 
 void FamilyTreeScreen::ChoosePicture(int person) {
-    const QString file = askPictureFile();
-    if (file.isEmpty()) return;
-    QPixmap pixmap(file);
-    if (pixmap.isNull()) {
-        ShowMsgWnd(QStringLiteral("%1 гэжэ зураг уншагдаагүй.").arg(file),
-                   QStringLiteral("Анхаралтай!"), 1);
-        return;
+    NewPerson chosen;
+    chosen.picture = askPictureFile();
+    if (chosen.picture.isEmpty()) return;
+    AddRefusal refusal = checkPictureFile(chosen.picture);
+    if (refusal == AddRefusal::None && !letterOutsideCodePage(chosen.picture).isEmpty()) {
+        refusal = AddRefusal::PicturePathNotInCodePage;
     }
-    if (!tree_.details(person).setPhotoPath(file)) {
-        ShowMsgWnd(refusalMessage(AddRefusal::PicturePathTooLong), QStringLiteral("Анхаралтай!"),
+    if (refusal == AddRefusal::None && !tree_.details(person).setPhotoPath(chosen.picture)) {
+        refusal = AddRefusal::PicturePathTooLong;
+    }
+    if (refusal != AddRefusal::None) {
+        ShowMsgWnd(refusalMessage(refusal, chosen, familyFolder()), QStringLiteral("Анхаралтай!"),
                    1);
         return;
     }
-    people_[static_cast<std::size_t>(person)].picture->setPortrait(pixmap, file);
+    showPortrait(person);
 }
 
 void FamilyTreeScreen::Ready() {
@@ -536,8 +580,8 @@ void FamilyTreeScreen::ShowTerms(int person) {
 
 void FamilyTreeScreen::ShowCard(int person) {
     const QString stored = tree_.details(person).photoPathText();
-    QPixmap pixmap(localPictureFile(stored, familyFolder(), ContentPaths::current()));
-    cardPicture->setPortrait(pixmap, stored);
+    cardPicture->setPortrait(
+        portraitOf(localPictureFile(stored, familyFolder(), ContentPaths::current())), stored);
     cardName->setText(people_[static_cast<std::size_t>(person)].name->text());
     cardBirth->setText(QStringLiteral("Түрэһэн он: %1").arg(tree_.person(person).birthYear));
     const int death = tree_.deathYear(person);
@@ -591,6 +635,7 @@ void FamilyTreeScreen::Back() {
 void FamilyTreeScreen::Save() {
     if (tree_.personCount() == 0) return;
     const QString folder = localFolder(savesFolder(familyFolder()));
+    recoverFolder(folder, localCatalogue(familyFolder(), ContentPaths::current()));
     const QString base = QFileDialog::getSaveFileName(
         form_, QStringLiteral("ХАДАГАЛХА"), folder, QString(), nullptr,
         QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
@@ -624,6 +669,7 @@ bool FamilyTreeScreen::saveTo(const QString& base) {
 
 void FamilyTreeScreen::Open() {
     const QString folder = localFolder(savesFolder(familyFolder()));
+    recoverFolder(folder, localCatalogue(familyFolder(), ContentPaths::current()));
     const QString file = QFileDialog::getOpenFileName(form_, QStringLiteral("НЭЭХЭ"), folder,
                                                       QStringLiteral("Угай бэшэг (*.chr)"), nullptr,
                                                       QFileDialog::DontUseNativeDialog);
@@ -677,9 +723,11 @@ int FamilyTreeScreen::personAt(QObject* widget, bool* onName) const {
 
 bool FamilyTreeScreen::eventFilter(QObject* watched, QEvent* event) {
     if (viewArea && watched == viewArea->viewport() && event->type() == QEvent::Wheel) {
-        const auto* wheel = static_cast<QWheelEvent*>(event);
-        zoom = wheel->angleDelta().y() < 0 ? zoomIn(zoom) : zoomOut(zoom);
-        Layout();
+        const int turned = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (const double zoomed = wheelZoom_.turned(zoom, turned); zoomed != zoom) {
+            zoom = zoomed;
+            Layout();
+        }
         return false;  // the area scrolls as well
     }
     const bool press = event->type() == QEvent::MouseButtonPress;

@@ -22,7 +22,8 @@ namespace tavolin::family {
 class StageBar;
 
 // A person's picture on the tree: shown whole inside its box, whatever the
-// box's size, so that zooming keeps its proportions.
+// box's size, so that zooming keeps its proportions. It is drawn at the size
+// shown, only where it shows; no copy of it is made at that size.
 class PersonPicture : public ActivePicture {
     Q_OBJECT
 
@@ -30,11 +31,13 @@ class PersonPicture : public ActivePicture {
     explicit PersonPicture(QWidget* parent);
     void setPortrait(const QPixmap& pixmap, const QString& file);
 
+    // Where the picture stands inside the box, whole and centred.
+    QRectF shownRect() const;
+
   protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
-    void refit();
     QPixmap original_;
 };
 
@@ -153,6 +156,7 @@ class FamilyTreeScreen : public ScreenObject {
     bool dropArmed_ = false;
     bool viewMode_ = false;
     double zoom = 1.0;
+    WheelZoom wheelZoom_;
     int nameFontSize = 16;
     ViewScale scale_;
     // A left press in the edit area that may become a drag.

@@ -1,7 +1,9 @@
 #include "family/kincommand.h"
 
 #include "family/treefiles.h"
+#include "platform/contentpaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,6 +53,12 @@ QString describeRefusal(AddRefusal refusal) {
             return QStringLiteral("the year of death is not a number");
         case AddRefusal::NameEmpty:
             return QStringLiteral("the name is empty");
+        case AddRefusal::NameNotInCodePage:
+            return QStringLiteral("the name has a letter outside the course code page");
+        case AddRefusal::PicturePathNotInCodePage:
+            return QStringLiteral("the picture path has a letter outside the course code page");
+        case AddRefusal::PictureUnreadable:
+            return QStringLiteral("the picture is missing or is not a picture");
         case AddRefusal::NameTooLong:
             return QStringLiteral("the name is longer than 45 characters of the course code page");
         case AddRefusal::NoRelation:
@@ -69,6 +77,7 @@ QString describeRefusal(AddRefusal refusal) {
 
 KinOutcome kinTerms(const QString& treeFile) {
     QString error;
+    if (!recoverTree(treeFile, &error)) return failure(error);
     const auto contents = readTreeFiles(treeFile, &error);
     if (!contents) return failure(error);
     FamilyTree tree;
@@ -78,12 +87,30 @@ KinOutcome kinTerms(const QString& treeFile) {
 
 namespace {
 
+// The file on this computer of a picture the build file names: "\design\..."
+// lies in the family folder of `programFolder`, anything else beside the
+// build file.
+QString localPicture(const QString& field, const QDir& opsFolder, const QString& programFolder) {
+    if (!field.startsWith(QLatin1Char('\\'))) {
+        return QDir::cleanPath(opsFolder.absoluteFilePath(field));
+    }
+    const ContentPaths paths(programFolder);
+    return paths.resolve(familyFolderOf(programFolder) + field).value_or(QString());
+}
+
 // Replays a build file into `tree`; an empty text when every step was taken,
-// else the message naming the file and line.
-QString replay(const QString& opsFile, const QString& familyFolder, FamilyTree& tree) {
+// else the message naming the file and line. Every picture goes through the
+// screen's check of a chosen picture.
+QString replay(const QString& opsFile, const QString& familyFolder, const QString& programFolder,
+               FamilyTree& tree) {
     QFile in(opsFile);
     if (!in.open(QIODevice::ReadOnly)) {
         return QStringLiteral("%1: cannot be read: %2").arg(opsFile, in.errorString());
+    }
+    // Fifty persons take a few kilobytes; a larger file is not a build file.
+    constexpr qint64 kLargestBuildFile = 1024 * 1024;
+    if (in.size() > kLargestBuildFile) {
+        return QStringLiteral("%1: larger than a build file (1 MB)").arg(opsFile);
     }
     const QStringList lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
     const QDir opsFolder = QFileInfo(opsFile).absoluteDir();
@@ -136,7 +163,11 @@ QString replay(const QString& opsFile, const QString& familyFolder, FamilyTree& 
                                 ? familyFolder + fields[6]
                                 : QDir::cleanPath(opsFolder.absoluteFilePath(fields[6]));
         }
-        const AddRefusal refusal = tree.AddPerson(input, *selected, familyFolder);
+        AddRefusal refusal = tree.checkBeforePicture(input, *selected);
+        if (refusal == AddRefusal::None && !input.picture.isEmpty()) {
+            refusal = checkPictureFile(localPicture(fields[6], opsFolder, programFolder));
+        }
+        if (refusal == AddRefusal::None) refusal = tree.AddPerson(input, *selected, familyFolder);
         if (refusal != AddRefusal::None) {
             return (where + QStringLiteral("refused: ") + describeRefusal(refusal));
         }
@@ -165,19 +196,28 @@ void layOut(const FamilyTree& tree, TreeFileContents& contents) {
     }
 }
 
+QString programFolderOr(const QString& programFolder) {
+    if (!programFolder.isEmpty() || !QCoreApplication::instance()) return programFolder;
+    return QCoreApplication::applicationDirPath();
+}
+
 }  // namespace
 
-KinOutcome kinBuild(const QString& opsFile, const QString& familyFolder) {
+KinOutcome kinBuild(const QString& opsFile, const QString& familyFolder,
+                    const QString& programFolder) {
     FamilyTree tree;
-    if (const QString error = replay(opsFile, familyFolder, tree); !error.isEmpty()) {
+    if (const QString error = replay(opsFile, familyFolder, programFolderOr(programFolder), tree);
+        !error.isEmpty()) {
         return failure(error);
     }
     return named(tree);
 }
 
-KinOutcome kinSave(const QString& opsFile, const QString& base, const QString& familyFolder) {
+KinOutcome kinSave(const QString& opsFile, const QString& base, const QString& familyFolder,
+                   const QString& programFolder) {
     FamilyTree tree;
-    if (const QString error = replay(opsFile, familyFolder, tree); !error.isEmpty()) {
+    if (const QString error = replay(opsFile, familyFolder, programFolderOr(programFolder), tree);
+        !error.isEmpty()) {
         return failure(error);
     }
     TreeFileContents contents;

@@ -28,14 +28,19 @@ QString describeRefusal(AddRefusal refusal);
 // opens it, then named.
 KinOutcome kinTerms(const QString& treeFile);
 
-// `tavolin-kin build OPS.tsv`: each line adds one person through AddPerson,
-// then the tree is named. Stock pictures are named under `familyFolder`.
-KinOutcome kinBuild(const QString& opsFile, const QString& familyFolder);
+// `tavolin-kin build OPS.tsv`: each line adds one person through the screen's
+// checks and AddPerson, then the tree is named. Stock pictures are named
+// under `familyFolder`. A picture must exist and be a picture: one written
+// "\design\..." in the family folder of `programFolder` (default: the
+// program's own folder), any other beside the build file.
+KinOutcome kinBuild(const QString& opsFile, const QString& familyFolder,
+                    const QString& programFolder = {});
 
 // `tavolin-kin save OPS.tsv BASE`: builds the tree as `build` does and writes
 // it as the pair BASE1.chr / BASE2.chp, the persons in rows by generation.
 // Pictures are named as the file gives them, under `familyFolder` for a
 // picture written "\design\...".
-KinOutcome kinSave(const QString& opsFile, const QString& base, const QString& familyFolder);
+KinOutcome kinSave(const QString& opsFile, const QString& base, const QString& familyFolder,
+                   const QString& programFolder = {});
 
 }  // namespace tavolin::family

@@ -80,9 +80,14 @@ QString StageBar::picture(Button button, const char* look) const {
 }
 
 void StageBar::setUsable(Button button, bool usable) {
-    const bool own = button >= Stage1 && button - Stage1 + 1 == ownStage_;
+    const bool own = button >= Stage1 && button - Stage1 + 1 == ownStage_ && !ownRestarts_;
     usable_[button] = usable && !own;
     buttons_[button]->load(picture(button, usable_[button] ? "_active.bmp" : "_not active.bmp"));
+}
+
+void StageBar::letOwnStageRestart() {
+    ownRestarts_ = true;
+    if (ownStage_ >= 1) setUsable(static_cast<Button>(Stage1 + ownStage_ - 1), true);
 }
 
 void StageBar::moveTo(QWidget* parent) {

@@ -36,6 +36,9 @@ class StageBar : public QObject {
              const QString& barFolder = QStringLiteral("\\design\\Episode I\\"));
 
     void setUsable(Button button, bool usable);
+    // The own stage's button opens the stage anew from now on (a quiz's
+    // result offers a new quiz), and is usable.
+    void letOwnStageRestart();
     bool isUsable(Button button) const { return usable_[button]; }
     ActivePicture* button(Button button) const { return buttons_[button]; }
     Picture* title() const { return title_; }
@@ -56,6 +59,7 @@ class StageBar : public QObject {
 
     MainWindow* form_;
     int ownStage_;
+    bool ownRestarts_ = false;
     QString barFolder_;
     Picture* title_ = nullptr;
     std::array<ActivePicture*, kButtons> buttons_{};

@@ -1,11 +1,14 @@
 #include "family/treefiles.h"
 
+#include "family/familytree.h"
+#include "family/filechange.h"
 #include "platform/contentpaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLockFile>
+#include <memory>
 
 namespace tavolin::family {
 namespace {
@@ -28,15 +31,23 @@ QString lastPart(const QString& path) {
     return path.mid(cut + 1);
 }
 
-std::optional<QByteArray> readWhole(const QString& file, QString* error) {
+// Reads at most `limit` bytes of a file; `size` gets its whole size.
+std::optional<QByteArray> readAtMost(const QString& file, qint64 limit, qint64* size,
+                                     QString* error) {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) {
         setError(error,
                  QStringLiteral("Файл %1 не открывается: %2").arg(shown(file), in.errorString()));
         return std::nullopt;
     }
-    return in.readAll();
+    *size = in.size();
+    return in.read(limit);
 }
+
+// A picture of a person is a photograph; a file larger than this is not one.
+constexpr qint64 kLargestPicture = 32 * 1024 * 1024;
+// How long a save waits for another program saving under the same name.
+constexpr int kLockWaitMs = 5000;
 
 // The largest size a picture widget takes; a place beyond it, or a
 // generation that a tree of kMaxPersons cannot reach, is a damaged record:
@@ -74,39 +85,63 @@ Record unpackAt(const QByteArray& bytes, int index) {
     return Record::unpack(std::span<const std::uint8_t, Record::kSize>(at, Record::kSize));
 }
 
-bool writeBeside(QSaveFile& out, const QByteArray& bytes, QString* error) {
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
-        setError(
-            error,
-            QStringLiteral("Файл %1 не записан: %2").arg(shown(out.fileName()), out.errorString()));
-        out.cancelWriting();
-        return false;
-    }
-    return true;
-}
-
-// Copies a picture into place through a file beside it, so that a failed
-// copy never leaves half a picture.
-bool copyPicture(const QString& from, const QString& to, QString* error) {
+// The bytes of a picture to be copied into the catalogue.
+std::optional<QByteArray> pictureBytes(const QString& from, const QString& to, QString* error) {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) {
         setError(error,
                  QStringLiteral("Картинка %1 не читается: %2").arg(shown(from), in.errorString()));
-        return false;
+        return std::nullopt;
+    }
+    if (in.size() > kLargestPicture) {
+        setError(error, QStringLiteral("Картинка %1 слишком большая: больше %2 МБ.")
+                            .arg(shown(from))
+                            .arg(kLargestPicture / 1024 / 1024));
+        return std::nullopt;
     }
     if (!QDir().mkpath(QFileInfo(to).absolutePath())) {
         setError(error,
                  QStringLiteral("Папка %1 не создаётся.").arg(shown(QFileInfo(to).absolutePath())));
-        return false;
+        return std::nullopt;
     }
-    QSaveFile out(to);
-    if (!writeBeside(out, in.readAll(), error)) return false;
-    if (!out.commit()) {
-        setError(error,
-                 QStringLiteral("Картинка %1 не записана: %2").arg(shown(to), out.errorString()));
-        return false;
+    return in.readAll();
+}
+
+// Holds a tree's name for one program: two programs saving or opening the
+// same name take turns.
+std::unique_ptr<QLockFile> lockName(const QString& base, QString* error) {
+    auto lock = std::make_unique<QLockFile>(base + QStringLiteral(".lock"));
+    if (lock->tryLock(kLockWaitMs)) return lock;
+    if (lock->error() == QLockFile::LockFailedError) {
+        setError(error, QStringLiteral("Дерево %1 сейчас сохраняет другая программа; попробуйте "
+                                       "ещё раз.")
+                            .arg(shown(base)));
+    } else {
+        setError(error, QStringLiteral("В папке %1 нельзя сохранить дерево.")
+                            .arg(shown(QFileInfo(base).absolutePath())));
     }
-    return true;
+    return nullptr;
+}
+
+QString changeRecordOf(const QString& base) {
+    return base + QStringLiteral(".tree-change");
+}
+
+// The base name of a chosen tree file: tree1.chr is the tree "tree".
+QString baseOf(const QString& treeFile) {
+    return treeFile.chopped(std::min<qsizetype>(5, treeFile.size()));
+}
+
+// Under the name's lock: an interrupted save of this name is finished or
+// undone first.
+bool recoverLocked(const QString& base, const QString& catalogue, QString* error) {
+    return FileChange::recover(changeRecordOf(base),
+                               catalogue.isEmpty() ? QStringList() : QStringList{catalogue}, error);
+}
+
+void addPair(FileChange& change, const QString& base, const TreeFileContents& contents) {
+    change.add(treeFileName(base), packAll(contents.persons));
+    change.add(detailFileName(base), packAll(contents.details));
 }
 
 }  // namespace
@@ -134,15 +169,18 @@ std::optional<TreeFileContents> readTreeFiles(const QString& treeFile, QString* 
             QStringLiteral("Имя файла %1 слишком короткое для файла дерева.").arg(shown(treeFile)));
         return std::nullopt;
     }
-    const auto tree = readWhole(treeFile, error);
+    // A file longer than a whole tree is refused unread.
+    qint64 treeSize = 0;
+    const auto tree =
+        readAtMost(treeFile, qint64(kMaxPersons) * PersonRecord::kSize, &treeSize, error);
     if (!tree) return std::nullopt;
-    if (tree->size() % PersonRecord::kSize != 0) {
+    if (treeSize % PersonRecord::kSize != 0) {
         setError(error, QStringLiteral("Файл %1 повреждён: его последняя запись неполная.")
                             .arg(shown(treeFile)));
         return std::nullopt;
     }
-    const int count = static_cast<int>(tree->size() / PersonRecord::kSize);
-    if (count > kMaxPersons) {
+    const qint64 count = treeSize / PersonRecord::kSize;
+    if (count > kMaxPersons || tree->size() != treeSize) {
         setError(error, QStringLiteral("В файле %1 %2 человек, а в дереве их может быть не "
                                        "больше %3.")
                             .arg(shown(treeFile))
@@ -150,9 +188,11 @@ std::optional<TreeFileContents> readTreeFiles(const QString& treeFile, QString* 
                             .arg(kMaxPersons));
         return std::nullopt;
     }
-    const auto details = readWhole(detailFile, error);
+    // Records past the tree file's count belong to nobody and are not read.
+    qint64 detailSize = 0;
+    const auto details = readAtMost(detailFile, count * PersonDetails::kSize, &detailSize, error);
     if (!details) return std::nullopt;
-    const int detailCount = static_cast<int>(details->size() / PersonDetails::kSize);
+    const qint64 detailCount = details->size() / PersonDetails::kSize;
     if (detailCount < count) {
         setError(error, QStringLiteral("Файл %1 короче файла %2: в нём %3 записей из %4.")
                             .arg(shown(detailFile), shown(treeFile))
@@ -185,25 +225,32 @@ std::optional<TreeFileContents> readTreeFiles(const QString& treeFile, QString* 
 }
 
 bool writeTreeFiles(const QString& base, const TreeFileContents& contents, QString* error) {
-    QSaveFile tree(treeFileName(base));
-    QSaveFile details(detailFileName(base));
-    if (!writeBeside(tree, packAll(contents.persons), error)) return false;
-    if (!writeBeside(details, packAll(contents.details), error)) {
-        tree.cancelWriting();
-        return false;
+    const auto lock = lockName(base, error);
+    if (!lock || !recoverLocked(base, {}, error)) return false;
+    FileChange change(changeRecordOf(base));
+    addPair(change, base, contents);
+    return change.commit(error);
+}
+
+bool recoverTree(const QString& treeFile, QString* error, const QString& catalogue) {
+    const QString base = baseOf(treeFile);
+    if (!QFileInfo::exists(changeRecordOf(base))) return true;
+    const auto lock = lockName(base, error);
+    return lock && recoverLocked(base, catalogue, error);
+}
+
+QString localCatalogue(const QString& familyFolder, const ContentPaths& paths) {
+    return paths.resolveForWriting(userCatalogue(familyFolder)).value_or(QString());
+}
+
+void recoverFolder(const QString& folder, const QString& catalogue) {
+    const QString ending = QStringLiteral(".tree-change");
+    const QStringList records = QDir(folder).entryList({QLatin1Char('*') + ending}, QDir::Files);
+    for (const QString& record : records) {
+        QString ignored;
+        recoverTree(treeFileName(QDir(folder).filePath(record.chopped(ending.size()))), &ignored,
+                    catalogue);
     }
-    if (!details.commit()) {
-        setError(error, QStringLiteral("Файл %1 не записан: %2")
-                            .arg(shown(details.fileName()), details.errorString()));
-        tree.cancelWriting();
-        return false;
-    }
-    if (!tree.commit()) {
-        setError(error, QStringLiteral("Файл %1 не записан: %2")
-                            .arg(shown(tree.fileName()), tree.errorString()));
-        return false;
-    }
-    return true;
 }
 
 QString familyFolderOf(const QString& programFolder) {
@@ -254,7 +301,10 @@ bool saveTree(const QString& base, const QString& familyFolder, const ContentPat
         setError(error, QStringLiteral("Пустое дерево не сохраняется."));
         return false;
     }
+    const auto lock = lockName(base, error);
+    if (!lock || !recoverLocked(base, localCatalogue(familyFolder, paths), error)) return false;
     TreeFileContents saved = contents;
+    FileChange change(changeRecordOf(base));
     for (std::size_t i = 0; i < saved.details.size(); ++i) {
         PersonDetails& details = saved.details[i];
         const QString photo = details.photoPathText();
@@ -265,6 +315,10 @@ bool saveTree(const QString& base, const QString& familyFolder, const ContentPat
             setError(
                 error,
                 QStringLiteral("Картинка %1 не найдена; дерево не сохранено.").arg(shown(photo)));
+            return false;
+        }
+        if (!letterOutsideCodePage(target).isEmpty()) {
+            setError(error, refusalMessage(AddRefusal::PicturePathNotInCodePage, {}, familyFolder));
             return false;
         }
         if (!details.setPhotoPath(target)) {
@@ -278,15 +332,19 @@ bool saveTree(const QString& base, const QString& familyFolder, const ContentPat
             setError(error, target_error);
             return false;
         }
-        if (!copyPicture(from, *to, error)) return false;
+        auto bytes = pictureBytes(from, *to, error);
+        if (!bytes) return false;
+        change.add(*to, std::move(*bytes));
     }
-    if (!writeTreeFiles(base, saved, error)) return false;
+    addPair(change, base, saved);
+    if (!change.commit(error)) return false;
     contents = std::move(saved);
     return true;
 }
 
 std::optional<TreeFileContents> openTree(const QString& treeFile, const QString& familyFolder,
                                          const ContentPaths& paths, QString* error) {
+    if (!recoverTree(treeFile, error, localCatalogue(familyFolder, paths))) return std::nullopt;
     auto contents = readTreeFiles(treeFile, error);
     if (!contents) return std::nullopt;
     for (const PersonDetails& details : contents->details) {

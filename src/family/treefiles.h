@@ -29,15 +29,28 @@ QString detailFileName(const QString& base);
 QString detailFileFor(const QString& treeFile);
 
 // Reads a tree file pair. A tree file with a partial record or more than 50
-// records, a detail file shorter than its tree file, a file that cannot be
-// read, or a damaged record (a generation beyond 50 either way, a picture
-// placed or sized beyond 16777215) gives nullopt and a message naming the
-// file.
+// records (a file longer than that is not read), a detail file shorter than its tree file, a file
+// that cannot be read, or a damaged record (a generation beyond 50 either way, a picture placed or
+// sized beyond 16777215) gives nullopt and a message naming the file.
 std::optional<TreeFileContents> readTreeFiles(const QString& treeFile, QString* error);
 
-// Writes both files beside their places and renames them into place only
-// when both were written whole; on failure the old pair stays as it was.
+// Writes the pair as one change (see FileChange): killed at any moment, the
+// program leaves the old pair or the new one, never one file of each; on
+// failure the old pair stays as it was. Two programs writing the same name
+// take turns (a lock file beside, base + ".lock"); one that waits more than a
+// few seconds gives up with a message. An interrupted change of the name is
+// finished or undone first.
 bool writeTreeFiles(const QString& base, const TreeFileContents& contents, QString* error);
+
+// Finishes or undoes an interrupted save of the tree whose tree file is
+// given (its record lies beside, base + ".tree-change"); true when none is
+// left. The change may have named pictures in `catalogue` (the local user
+// catalogue; empty: the pair only). recoverFolder does so for every tree of
+// a folder, skipping the ones another program is saving.
+bool recoverTree(const QString& treeFile, QString* error, const QString& catalogue = {});
+void recoverFolder(const QString& folder, const QString& catalogue = {});
+// The user catalogue's folder on this computer.
+QString localCatalogue(const QString& familyFolder, const ContentPaths& paths);
 
 // Where the family section keeps its pictures and saves, after the family
 // folder (itself the program folder followed by "\Data").
@@ -60,15 +73,17 @@ QString savedPicturePath(const QString& photoPath, const QString& familyFolder, 
                          int position);
 
 // Saves a tree: pictures that are not stock or catalogued yet are copied into
-// the user catalogue, then the pair is written. `contents` holds the records
-// as they stand (details with their places already filled); on success its
-// picture paths are the saved ones. On failure nothing of the pair is
-// written and `contents` is unchanged.
+// the user catalogue and the pair is written, all as one change, under the
+// name's lock as writeTreeFiles. `contents` holds the records as they stand
+// (details with their places already filled); on success its picture paths
+// are the saved ones. On failure nothing is written, neither the pair nor a
+// catalogue picture, and `contents` is unchanged.
 bool saveTree(const QString& base, const QString& familyFolder, const ContentPaths& paths,
               TreeFileContents& contents, QString* error);
 
-// Opens a tree for the screen: the pair is read and every picture must be
-// found; nullopt and a message otherwise.
+// Opens a tree for the screen: an interrupted save of it is finished or
+// undone, the pair is read and every picture must be found; nullopt and a
+// message otherwise.
 std::optional<TreeFileContents> openTree(const QString& treeFile, const QString& familyFolder,
                                          const ContentPaths& paths, QString* error);
 

@@ -91,6 +91,17 @@ double zoomOut(double zoom) {
     return zoom <= kSmallestZoom ? zoom : zoom - 0.1;
 }
 
+double WheelZoom::turned(double zoom, int verticalDelta) {
+    constexpr int kNotch = 120;
+    if ((pending_ < 0 && verticalDelta > 0) || (pending_ > 0 && verticalDelta < 0)) pending_ = 0;
+    pending_ += verticalDelta;
+    for (; pending_ <= -kNotch; pending_ += kNotch)
+        zoom = zoomIn(zoom);
+    for (; pending_ >= kNotch; pending_ -= kNotch)
+        zoom = zoomOut(zoom);
+    return zoom;
+}
+
 PersonPlace placeAtZoom(const QRect& geometry, double zoom, int nameFontSize) {
     PersonPlace place;
     // Zoomed far enough in (the zoom has no upper limit), places would run

@@ -34,6 +34,18 @@ double zoomAfterChoice(int index, double zoom, int firstPictureHeight);
 double zoomIn(double zoom);
 double zoomOut(double zoom);
 
+// The mouse wheel's zoom: one step (zoomIn turning down, zoomOut turning up)
+// per notch, 120 units of vertical turning, however finely a wheel or a
+// touchpad reports them; turning back starts the count anew. Sideways
+// movement zooms nothing (it scrolls).
+class WheelZoom {
+  public:
+    double turned(double zoom, int verticalDelta);
+
+  private:
+    int pending_ = 0;
+};
+
 // Where a person stands at zoom z: picture, name label top-left, term lines.
 struct PersonPlace {
     QRect picture;

@@ -83,14 +83,15 @@ void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
     ActivePicture::mouseReleaseEvent(event);
 }
 
+// A disabled button keeps its disabled look whatever the pointer does.
 void PictureButton::enterEvent(QEnterEvent* event) {
     ActivePicture::enterEvent(event);
-    if (!isDown()) showLook(restingLook());
+    if (isEnabled() && !isDown()) showLook(restingLook());
 }
 
 void PictureButton::leaveEvent(QEvent* event) {
     ActivePicture::leaveEvent(event);
-    if (!isDown()) showLook(restingLook());
+    if (isEnabled() && !isDown()) showLook(restingLook());
 }
 
 void PictureButton::changeEvent(QEvent* event) {

@@ -10,6 +10,8 @@
 #include <atomic>
 
 #include "platform/contentpaths.h"
+#include "platform/serveraddress.h"
+#include "platform/storefile.h"
 
 namespace tavolin {
 namespace {
@@ -28,6 +30,13 @@ enum SqliteCode {
     kCantOpen = 14,
     kNotADatabase = 26,
 };
+
+// Bounds on a server's waits, so that a slow or stuck server never holds the
+// screen: a statement, a wait for another program's row lock, a transaction
+// left open by a program that stopped answering.
+constexpr int kStatementTimeoutMs = 5000;
+constexpr int kLockTimeoutMs = 3000;
+constexpr int kIdleInTransactionMs = 10000;
 
 QString nextConnectionName() {
     static std::atomic<quint64> counter{0};
@@ -84,6 +93,54 @@ QString notStored(const QString& why) {
 
 QString noFieldMessage(const QString& table, const QString& field) {
     return QStringLiteral("The table \"%1\" has no field \"%2\".").arg(table, field);
+}
+
+// A server's SQLSTATE, or none when the connection itself failed.
+TableDataset::Failure serverKindOf(const QSqlError& error) {
+    using Failure = TableDataset::Failure;
+    const QString state = error.nativeErrorCode();
+    if (state.isEmpty() || state.startsWith(QLatin1String("08")) ||
+        state.startsWith(QLatin1String("57P"))) {
+        const QString text = error.text();
+        if (text.contains(QLatin1String("password")) ||
+            text.contains(QLatin1String("authentication")))
+            return Failure::Refused;
+        return Failure::Unreachable;
+    }
+    if (state.startsWith(QLatin1String("28"))) return Failure::Refused;
+    if (state == QLatin1String("23505")) return Failure::Taken;
+    // statement or lock time-out, deadlock, serialization
+    if (state == QLatin1String("57014") || state == QLatin1String("55P03") ||
+        state.startsWith(QLatin1String("40")))
+        return Failure::Busy;
+    if (state == QLatin1String("42501") || state == QLatin1String("25006"))
+        return Failure::ReadOnly;
+    if (state == QLatin1String("53100")) return Failure::DiskFull;
+    if (state.startsWith(QLatin1String("XX"))) return Failure::Damaged;
+    return Failure::Other;
+}
+
+QString serverDescribe(const QSqlError& error, const QString& server) {
+    using Failure = TableDataset::Failure;
+    switch (serverKindOf(error)) {
+        case Failure::Unreachable:
+            return QStringLiteral("The register server \"%1\" cannot be reached: %2")
+                .arg(server, error.text());
+        case Failure::Refused:
+            return QStringLiteral("The register server \"%1\" refused the sign-in: %2")
+                .arg(server, error.text());
+        case Failure::Taken:
+            return QStringLiteral("The register server \"%1\" already holds that login.")
+                .arg(server);
+        case Failure::Busy:
+            return QStringLiteral(
+                       "The record on the register server \"%1\" stayed locked by another "
+                       "program, or the server did not answer in time. Try again in a moment.")
+                .arg(server);
+        default:
+            return QStringLiteral("Database error on the register server \"%1\": %2")
+                .arg(server, error.text());
+    }
 }
 
 TableDataset::Failure kindOf(const QSqlError& error) {
@@ -159,13 +216,22 @@ bool plainColumnType(const QString& type) {
 
 }  // namespace
 
-// One named Qt Sql connection of its own; the name is removed again when the
-// connection goes, after the last handle to it is gone (else Qt warns).
+// One named Qt Sql connection of its own, to an SQLite file or to a
+// PostgreSQL server; the name is removed again when the connection goes,
+// after the last handle to it is gone (else Qt warns).
 class TableDataset::Connection {
   public:
     explicit Connection(const QString& file) : name_(nextConnectionName()) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db.setDatabaseName(file);
+    }
+    explicit Connection(const ServerAddress& server) : name_(nextConnectionName()), server_(true) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+        db.setHostName(server.host);
+        db.setPort(server.port);
+        db.setDatabaseName(server.database);
+        db.setUserName(server.user);
+        db.setConnectOptions(server.connectOptions());
     }
     ~Connection() {
         {
@@ -177,8 +243,11 @@ class TableDataset::Connection {
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
+    bool onServer() const { return server_; }
+
     // Opens, or opens again, for reading only or for reading and writing.
     std::optional<QSqlError> open(bool readOnly) {
+        if (server_) return openServer();
         QSqlDatabase db = database();
         db.close();
         QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
@@ -195,6 +264,31 @@ class TableDataset::Connection {
     bool readOnly() const { return readOnly_; }
     QSqlDatabase database() const { return QSqlDatabase::database(name_, false); }
 
+    // The server's connection broke; the next statement connects again.
+    void markLost() { lost_ = server_; }
+    // Connects again when the server was lost; the failure when it still is away.
+    std::optional<QSqlError> reconnectIfLost() {
+        if (!lost_) return std::nullopt;
+        auto error = openServer();
+        lost_ = error.has_value();
+        return error;
+    }
+
+    // Starts a write transaction. On SQLite IMMEDIATE takes the write lock
+    // now, so a busy store fails here, before anything is written, rather
+    // than at the commit; on the server each written row is locked instead.
+    // On the server, ends a transaction a failed statement aborted while that
+    // statement's query still lives: the driver frees the statement when the
+    // query goes, which the server refuses inside an aborted transaction.
+    void abandonFailed() const {
+        QSqlError ignored;
+        if (server_) run(QStringLiteral("ROLLBACK"), &ignored);
+    }
+
+    bool begin(QSqlError* error) const {
+        return run(server_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), error);
+    }
+
     // Runs one statement that returns no rows; on failure says why.
     bool run(const QString& sql, QSqlError* error) const {
         QSqlQuery query(database());
@@ -204,8 +298,26 @@ class TableDataset::Connection {
     }
 
   private:
+    std::optional<QSqlError> openServer() {
+        QSqlDatabase db = database();
+        db.close();
+        if (!db.open()) return db.lastError();
+        QSqlError error;
+        for (const QString& bound :
+             {QStringLiteral("SET client_min_messages = error"),
+              QStringLiteral("SET statement_timeout = %1").arg(kStatementTimeoutMs),
+              QStringLiteral("SET lock_timeout = %1").arg(kLockTimeoutMs),
+              QStringLiteral("SET idle_in_transaction_session_timeout = %1")
+                  .arg(kIdleInTransactionMs)}) {
+            if (!run(bound, &error)) return error;
+        }
+        return std::nullopt;
+    }
+
     QString name_;
     bool readOnly_ = false;
+    bool server_ = false;
+    bool lost_ = false;
 };
 
 TableDataset::TableDataset() = default;
@@ -218,14 +330,53 @@ bool TableDataset::isOpen() const {
     return connection_ != nullptr;
 }
 
+QString TableDataset::explain(const QSqlError& error) const {
+    if (connection_ && connection_->onServer()) return serverDescribe(error, file_);
+    return describe(error, file_);
+}
+
+TableDataset::Failure TableDataset::classify(const QSqlError& error) const {
+    if (connection_ && connection_->onServer()) return serverKindOf(error);
+    return kindOf(error);
+}
+
+bool TableDataset::onServer() const {
+    return connection_ && connection_->onServer();
+}
+
+bool TableDataset::openServer(const QString& uri, const QString& table) {
+    QString message;
+    const auto address = ServerAddress::parse(uri, &message);
+    if (!address) return fail(message, Failure::Refused);
+    auto connection = std::make_unique<Connection>(*address);
+    file_ = address->display();
+    if (auto error = connection->open(false)) {
+        const Failure kind = serverKindOf(*error);
+        file_.clear();
+        return fail(serverDescribe(*error, address->display()), kind);
+    }
+    connection_ = std::move(connection);
+    if (!readSchema(table) || !requery({}, std::nullopt, std::nullopt)) {
+        close();
+        return false;
+    }
+    state_ = State::Browse;
+    return true;
+}
+
 bool TableDataset::open(const QString& store, const QString& table) {
     close();
+    if (ServerAddress::isServerUri(store)) return openServer(store, table);
     QString message;
     const auto file = resolveStore(store, &message);
     if (!file) return fail(message, Failure::Missing);
+    if (storeFileKind(*file) == StoreFileKind::Jet) {
+        const QString name = store.startsWith(QLatin1String("./")) ? store.mid(2) : store;
+        return fail(oldStoreText(name), Failure::OldFormat);
+    }
     auto connection = std::make_unique<Connection>(*file);
     if (auto error = connection->open(!storeWritable(*file))) {
-        return fail(describe(*error, *file), kindOf(*error));
+        return fail(describe(*error, *file), classify(*error));
     }
     connection_ = std::move(connection);
     file_ = *file;
@@ -254,6 +405,7 @@ void TableDataset::close() {
 }
 
 bool TableDataset::fail(const QString& message, Failure kind) const {
+    if (kind == Failure::Unreachable && connection_) connection_->markLost();
     error_ = message;
     failure_ = kind;
     return false;
@@ -261,6 +413,11 @@ bool TableDataset::fail(const QString& message, Failure kind) const {
 
 bool TableDataset::checkOpen() const {
     return connection_ ? true : fail(QStringLiteral("The table is not open."));
+}
+
+bool TableDataset::reachable() const {
+    if (auto error = connection_->reconnectIfLost()) return fail(explain(*error), classify(*error));
+    return true;
 }
 
 bool TableDataset::checkBrowse() {
@@ -273,14 +430,48 @@ int TableDataset::fieldIndex(const QString& name) const {
     return matchName(fields_, name);
 }
 
+// On the server a table is the register's when it has the row number
+// column "id" the table was made with; the other columns are its fields.
+bool TableDataset::readServerSchema(const QString& table) {
+    const QSqlDatabase db = connection_->database();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(
+        QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
+                       "WHERE table_schema = current_schema() AND lower(table_name) = lower(?) "
+                       "ORDER BY table_name = ? DESC, table_name, ordinal_position"));
+    query.addBindValue(table);
+    query.addBindValue(table);
+    if (!query.exec()) return fail(explain(query.lastError()), classify(query.lastError()));
+    QString found;
+    QStringList fields;
+    while (query.next()) {
+        const QString name = query.value(0).toString();
+        if (found.isEmpty()) found = name;
+        if (name == found) fields << query.value(1).toString();
+    }
+    if (found.isEmpty()) {
+        return fail(
+            QStringLiteral("The register server \"%1\" has no table \"%2\".").arg(file_, table),
+            Failure::Missing);
+    }
+    if (!fields.removeOne(QStringLiteral("id")))
+        return fail(QStringLiteral("The table \"%1\" has no row number.").arg(found));
+    rowidName_ = QStringLiteral("id");
+    table_ = found;
+    fields_ = fields;
+    return true;
+}
+
 bool TableDataset::readSchema(const QString& table) {
+    if (connection_->onServer()) return readServerSchema(table);
     const QSqlDatabase db = connection_->database();
     QStringList tables;
     {
         QSqlQuery query(db);
         query.setForwardOnly(true);
         if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
-            return fail(describe(query.lastError(), file_), kindOf(query.lastError()));
+            return fail(explain(query.lastError()), classify(query.lastError()));
         }
         while (query.next())
             tables << query.value(0).toString();
@@ -296,8 +487,7 @@ bool TableDataset::readSchema(const QString& table) {
         query.setForwardOnly(true);
         query.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
         query.addBindValue(tables[found]);
-        if (!query.exec())
-            return fail(describe(query.lastError(), file_), kindOf(query.lastError()));
+        if (!query.exec()) return fail(explain(query.lastError()), classify(query.lastError()));
         while (query.next())
             fields << query.value(0).toString();
     }
@@ -343,16 +533,17 @@ std::optional<QVector<TableDataset::Row>> TableDataset::select(
     }
     sql += rowidName_ + QStringLiteral(" ASC");
 
+    if (!reachable()) return std::nullopt;
     QSqlQuery query(connection_->database());
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
-        fail(describe(query.lastError(), file_), kindOf(query.lastError()));
+        fail(explain(query.lastError()), classify(query.lastError()));
         return std::nullopt;
     }
     for (const QVariant& value : values)
         query.addBindValue(value);
     if (!query.exec()) {
-        fail(describe(query.lastError(), file_), kindOf(query.lastError()));
+        fail(explain(query.lastError()), classify(query.lastError()));
         return std::nullopt;
     }
     QVector<Row> rows;
@@ -365,22 +556,31 @@ std::optional<QVector<TableDataset::Row>> TableDataset::select(
         rows << row;
     }
     if (query.lastError().isValid()) {
-        fail(describe(query.lastError(), file_), kindOf(query.lastError()));
+        fail(explain(query.lastError()), classify(query.lastError()));
         return std::nullopt;
     }
     return rows;
 }
 
-std::optional<TableDataset::Row> TableDataset::selectRow(qint64 rowid) const {
+std::optional<TableDataset::Row> TableDataset::selectRow(qint64 rowid, bool lock,
+                                                         QSqlError* error) const {
     QStringList columns;
     for (const QString& field : fields_)
         columns << quoted(field);
     QSqlQuery query(connection_->database());
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                      .arg(columns.join(QLatin1String(", ")), quoted(table_), rowidName_));
+    // On the server the row stays locked until the transaction ends, so a
+    // second program merging into the same record waits for this one.
+    const QString locking =
+        lock && connection_->onServer() ? QStringLiteral(" FOR UPDATE") : QString();
+    query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?%4")
+                      .arg(columns.join(QLatin1String(", ")), quoted(table_), rowidName_, locking));
     query.addBindValue(rowid);
-    if (!query.exec() || !query.next()) return std::nullopt;
+    if (!query.exec() || !query.next()) {
+        if (error) *error = query.lastError();
+        if (lock && query.lastError().isValid()) connection_->abandonFailed();
+        return std::nullopt;
+    }
     Row row{rowid, {}};
     for (int i = 0; i < fields_.size(); ++i)
         row.values << query.value(i);
@@ -576,12 +776,13 @@ bool TableDataset::post() {
 }
 
 bool TableDataset::ensureWritable() {
+    if (connection_->onServer()) return reachable();
     if (!storeWritable(file_)) return fail(notStored(readOnlyMessage(file_)), Failure::ReadOnly);
     if (!connection_->readOnly()) return true;
     // Opened while the store was read-only; it has become writable since.
     if (auto error = connection_->open(false)) {
         connection_->open(true);
-        return fail(notStored(describe(*error, file_)), kindOf(*error));
+        return fail(notStored(explain(*error)), classify(*error));
     }
     return true;
 }
@@ -591,8 +792,8 @@ std::optional<qint64> TableDataset::writeRecord() {
     QSqlError error;
     // IMMEDIATE takes the write lock now, so a busy store fails here, before
     // anything is written, rather than at the commit.
-    if (!connection_->run(QStringLiteral("BEGIN IMMEDIATE"), &error)) {
-        fail(notStored(describe(error, file_)), kindOf(error));
+    if (!connection_->begin(&error)) {
+        fail(notStored(explain(error)), classify(error));
         return std::nullopt;
     }
     QStringList names;
@@ -615,6 +816,8 @@ std::optional<qint64> TableDataset::writeRecord() {
                   .arg(quoted(table_), names.join(QStringLiteral(" = ?, ")), rowidName_);
         values << rows_[pos_].rowid;
     }
+    const bool returning = inserting && connection_->onServer();
+    if (returning) sql += QStringLiteral(" RETURNING ") + rowidName_;
 
     std::optional<qint64> rowid;
     QString why;
@@ -627,8 +830,11 @@ std::optional<qint64> TableDataset::writeRecord() {
             return query.exec();
         }();
         if (!done) {
-            why = describe(query.lastError(), file_);
-            kind = kindOf(query.lastError());
+            why = explain(query.lastError());
+            kind = classify(query.lastError());
+            connection_->abandonFailed();
+        } else if (returning) {
+            if (query.next()) rowid = query.value(0).toLongLong();
         } else if (inserting) {
             rowid = query.lastInsertId().toLongLong();
         } else if (query.numRowsAffected() == 1) {
@@ -639,8 +845,8 @@ std::optional<qint64> TableDataset::writeRecord() {
     }
     if (rowid && connection_->run(QStringLiteral("COMMIT"), &error)) return rowid;
     if (rowid) {
-        why = describe(error, file_);
-        kind = kindOf(error);
+        why = explain(error);
+        kind = classify(error);
     }
     connection_->run(QStringLiteral("ROLLBACK"), &error);
     fail(notStored(why), kind);
@@ -662,7 +868,7 @@ void TableDataset::afterPost(qint64 rowid) {
     if (reread && !rows_.isEmpty() && rows_[pos_].rowid == rowid) return;
     error_ = earlierError;
 
-    const Row row = selectRow(rowid).value_or(posted);
+    const Row row = selectRow(rowid, false, nullptr).value_or(posted);
     int at = -1;
     for (int i = 0; i < rows_.size(); ++i) {
         if (rows_[i].rowid == rowid) at = i;
@@ -687,13 +893,16 @@ bool TableDataset::updateField(const QString& name,
     if (!ensureWritable()) return false;
     const qint64 rowid = rows_[pos_].rowid;
     QSqlError error;
-    if (!connection_->run(QStringLiteral("BEGIN IMMEDIATE"), &error))
-        return fail(notStored(describe(error, file_)), kindOf(error));
+    if (!connection_->begin(&error)) return fail(notStored(explain(error)), classify(error));
 
-    std::optional<Row> stored = selectRow(rowid);
+    std::optional<Row> stored = selectRow(rowid, true, &error);
     bool written = false;
     QString why = QStringLiteral("The record is no longer in the store \"%1\".").arg(file_);
     Failure kind = Failure::Other;
+    if (!stored && error.isValid()) {
+        why = explain(error);
+        kind = classify(error);
+    }
     if (stored) {
         const QVariant value = bindable(change(stored->values[field]));
         QSqlQuery query(connection_->database());
@@ -703,8 +912,9 @@ bool TableDataset::updateField(const QString& name,
         query.addBindValue(rowid);
         written = query.exec() && query.numRowsAffected() == 1;
         if (query.lastError().isValid()) {
-            why = describe(query.lastError(), file_);
-            kind = kindOf(query.lastError());
+            why = explain(query.lastError());
+            kind = classify(query.lastError());
+            connection_->abandonFailed();
         }
         stored->values[field] = value;
     }
@@ -713,35 +923,35 @@ bool TableDataset::updateField(const QString& name,
         return true;
     }
     if (written) {
-        why = describe(error, file_);
-        kind = kindOf(error);
+        why = explain(error);
+        kind = classify(error);
     }
     connection_->run(QStringLiteral("ROLLBACK"), &error);
     return fail(notStored(why), kind);
 }
 
 bool TableDataset::remove() {
-    if (!checkOpen())
-        return false;
+    if (!checkOpen()) return false;
     if (state_ == State::Insert)
         return fail(QStringLiteral("A record being inserted has nothing to delete yet."));
     if (rows_.isEmpty())
         return fail(QStringLiteral("The table \"%1\" has no record to delete.").arg(table_));
-    if (!ensureWritable())
-        return false;
+    if (!ensureWritable()) return false;
     QSqlError error;
-    if (!connection_->run(QStringLiteral("BEGIN IMMEDIATE"), &error))
-        return fail(describe(error, file_));
+    if (!connection_->begin(&error)) return fail(explain(error), classify(error));
     const qint64 rowid = rows_[pos_].rowid;
     QString why;
+    Failure kind = Failure::Other;
     {
         QSqlQuery query(connection_->database());
         query.prepare(
             QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(table_), rowidName_));
         query.addBindValue(rowid);
-        if (!query.exec())
-            why = describe(query.lastError(), file_);
-        else if (query.numRowsAffected() != 1)
+        if (!query.exec()) {
+            why = explain(query.lastError());
+            kind = classify(query.lastError());
+            connection_->abandonFailed();
+        } else if (query.numRowsAffected() != 1)
             why = QStringLiteral("The record is no longer in the store \"%1\".").arg(file_);
     }
     if (why.isEmpty() && connection_->run(QStringLiteral("COMMIT"), &error)) {
@@ -750,10 +960,12 @@ bool TableDataset::remove() {
         placeOn(std::nullopt, pos_);
         return true;
     }
-    if (why.isEmpty())
-        why = describe(error, file_);
+    if (why.isEmpty()) {
+        why = explain(error);
+        kind = classify(error);
+    }
     connection_->run(QStringLiteral("ROLLBACK"), &error);
-    return fail(why);
+    return fail(why, kind);
 }
 
 bool TableDataset::createTable(const QString& storeFile, const QString& table,
@@ -779,6 +991,8 @@ bool TableDataset::createTable(const QString& storeFile, const QString& table,
         names << name;
         definitions << quoted(name) + QLatin1Char(' ') + type;
     }
+    if (ServerAddress::isServerUri(storeFile))
+        return createServerTable(storeFile, table, definitions, error);
     const QFileInfo info(storeFile);
     if (info.isDir()) return refuse(QStringLiteral("\"%1\" is a folder.").arg(storeFile));
     QDir().mkpath(info.absolutePath());
@@ -791,6 +1005,37 @@ bool TableDataset::createTable(const QString& storeFile, const QString& table,
                             .arg(quoted(table), definitions.join(QLatin1String(", ")));
     if (!connection.run(sql, &failure)) return refuse(describe(failure, file));
     return true;
+}
+
+// The table gets the row number column "id" first. Programs starting at once
+// each make it when missing: an advisory lock lets one make it while the
+// others wait and then find it made.
+bool TableDataset::createServerTable(const QString& uri, const QString& table,
+                                     const QStringList& definitions, QString* error) {
+    auto refuse = [error](const QString& message) {
+        if (error) *error = message;
+        return false;
+    };
+    QString message;
+    const auto address = ServerAddress::parse(uri, &message);
+    if (!address) return refuse(message);
+    Connection connection(*address);
+    if (auto failure = connection.open(false))
+        return refuse(serverDescribe(*failure, address->display()));
+    const QString sql =
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS %1 (id bigint GENERATED BY DEFAULT AS IDENTITY "
+            "PRIMARY KEY, %2)")
+            .arg(quoted(table), definitions.join(QLatin1String(", ")));
+    QSqlError failure;
+    const bool made =
+        connection.run(QStringLiteral("BEGIN"), &failure) &&
+        connection.run(QStringLiteral("SELECT pg_advisory_xact_lock(20250628)"), &failure) &&
+        connection.run(sql, &failure) && connection.run(QStringLiteral("COMMIT"), &failure);
+    if (made) return true;
+    QSqlError ignored;
+    connection.run(QStringLiteral("ROLLBACK"), &ignored);
+    return refuse(serverDescribe(failure, address->display()));
 }
 
 }  // namespace tavolin

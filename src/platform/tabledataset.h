@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+class QSqlError;
+
 namespace tavolin {
 
 // One condition of a filter: the field equals the value, literally. Text
@@ -24,8 +26,9 @@ struct FieldFilter {
 
 // The table of a store the course reads and writes: exercises (data/ex),
 // dictations (data/dict) and the user register (data/usr), each an SQLite
-// file. The filtered, sorted rows are read into memory on open and refresh;
-// every post is written in its own committed transaction before it returns.
+// file, or the user register's table on a PostgreSQL server. The filtered, sorted rows are read
+// into memory on open and refresh; every post is written in its own committed transaction before it
+// returns.
 //
 // Table and field names are looked up in the store's schema without regard
 // to case; values are always bound, never written into the SQL text.
@@ -47,18 +50,43 @@ class TableDataset {
     enum class State { Inactive, Browse, Edit, Insert };
     // What kind of trouble the most recent failing call met, so that callers
     // can tell it in their own words and retry what a lock held back.
-    enum class Failure { None, Busy, ReadOnly, Damaged, Missing, DiskFull, Other };
+    // On a server, Unreachable: the server cannot be reached (the next call
+    // connects again); Refused: it refused the sign-in (a wrong password);
+    // Taken: a record with that unique value is already there. OldFormat:
+    // the file is a store of the old Windows course (Jet), which
+    // tavolin-import converts; lastError() then says so in the course's words.
+    enum class Failure {
+        None,
+        Busy,
+        ReadOnly,
+        Damaged,
+        Missing,
+        DiskFull,
+        OldFormat,
+        Unreachable,
+        Refused,
+        Taken,
+        Other
+    };
 
     TableDataset();
     ~TableDataset();
     TableDataset(const TableDataset&) = delete;
     TableDataset& operator=(const TableDataset&) = delete;
 
-    // `store` is a course path ("./data/usr", any case, see ContentPaths) or
-    // an absolute path of an existing file. Opens unfiltered, unsorted, on
-    // the first record. A store whose file or folder is read-only is opened
-    // for reading only.
+    // `store` is a course path ("./data/usr", any case, see ContentPaths),
+    // an absolute path of an existing file, or a PostgreSQL server's URI
+    // (see ServerAddress). Opens unfiltered, unsorted, on the first record.
+    // A store whose file or folder is read-only is opened for reading only.
+    //
+    // On a server the table's rows are numbered by its column "id", which is
+    // not among the fields; a write transaction locks the rows it changes
+    // (updateField reads its row with FOR UPDATE), and each statement, lock
+    // wait and connection attempt is bounded by a few seconds. A server lost
+    // meanwhile fails a call with Failure::Unreachable, and the next call
+    // connects again.
     bool open(const QString& store, const QString& table);
+    bool onServer() const;
     void close();
     bool isOpen() const;
     State state() const { return state_; }
@@ -130,6 +158,8 @@ class TableDataset {
     // Creates `table` with the given (name, SQLite type) columns in the
     // store file (made, with its folders, when missing). A type may carry
     // plain clauses such as "INTEGER NOT NULL DEFAULT 0" or "TEXT DEFAULT ''".
+    // With a server's URI for `storeFile`, the table is made there when it
+    // is missing, with the row number column "id" before the columns.
     static bool createTable(const QString& storeFile, const QString& table,
                             const QList<QPair<QString, QString>>& columns, QString* error);
 
@@ -149,13 +179,20 @@ class TableDataset {
     };
 
     bool fail(const QString& message, Failure kind = Failure::Other) const;
+    QString explain(const QSqlError& error) const;
+    Failure classify(const QSqlError& error) const;
+    bool openServer(const QString& uri, const QString& table);
+    bool readServerSchema(const QString& table);
+    bool reachable() const;
+    static bool createServerTable(const QString& uri, const QString& table,
+                                  const QStringList& definitions, QString* error);
     bool checkOpen() const;
     bool checkBrowse();
     int fieldIndex(const QString& name) const;
     bool readSchema(const QString& table);
     std::optional<QVector<Row>> select(const QList<Condition>& filter,
                                        const std::optional<Sort>& sort) const;
-    std::optional<Row> selectRow(qint64 rowid) const;
+    std::optional<Row> selectRow(qint64 rowid, bool lock, QSqlError* error) const;
     bool requery(const QList<Condition>& filter, const std::optional<Sort>& sort,
                  std::optional<qint64> stayOn);
     void placeOn(std::optional<qint64> rowid, int fallback);

@@ -28,7 +28,8 @@ char16_t byteToChar(unsigned char b) {
 const QHash<char16_t, unsigned char>& highReverse() {
     static const QHash<char16_t, unsigned char> table = [] {
         QHash<char16_t, unsigned char> t;
-        for (int i = 0; i < 64; ++i) t.insert(kHighTable[i], static_cast<unsigned char>(0x80 + i));
+        for (int i = 0; i < 64; ++i)
+            t.insert(kHighTable[i], static_cast<unsigned char>(0x80 + i));
         return t;
     }();
     return table;
@@ -47,7 +48,8 @@ std::optional<unsigned char> charToByte(char16_t c) {
 QString decode(const QByteArray& bytes) {
     QString out(bytes.size(), Qt::Uninitialized);
     QChar* dst = out.data();
-    for (char b : bytes) *dst++ = QChar(byteToChar(static_cast<unsigned char>(b)));
+    for (char b : bytes)
+        *dst++ = QChar(byteToChar(static_cast<unsigned char>(b)));
     return out;
 }
 
@@ -57,8 +59,9 @@ std::optional<QByteArray> encode(const QString& text, QString* error) {
         auto b = charToByte(text[i].unicode());
         if (!b) {
             if (error) {
-                *error = QStringLiteral("The character '%1' (U+%2) at position %3 has no form in "
-                                        "the course code page.")
+                *error = QStringLiteral(
+                             "The character '%1' (U+%2) at position %3 has no form in "
+                             "the course code page.")
                              .arg(text.mid(i, text[i].isHighSurrogate() ? 2 : 1))
                              .arg(text[i].unicode(), 4, 16, QLatin1Char('0'))
                              .arg(i + 1);
@@ -70,6 +73,29 @@ std::optional<QByteArray> encode(const QString& text, QString* error) {
     return out;
 }
 
-bool canEncode(QChar c) { return charToByte(c.unicode()).has_value(); }
+bool canEncode(QChar c) {
+    return charToByte(c.unicode()).has_value();
+}
+
+std::optional<QString> firstUnencodable(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (canEncode(text[i])) continue;
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
+        return text.mid(i, pair ? 2 : 1);
+    }
+    return std::nullopt;
+}
+
+QByteArray encodeReplacing(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto b = charToByte(text[i].unicode());
+        out.append(b ? static_cast<char>(*b) : '?');
+        if (!b && text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+    }
+    return out;
+}
 
 }  // namespace tavolin::text

@@ -22,4 +22,13 @@ std::optional<QByteArray> encode(const QString& text, QString* error = nullptr);
 // Whether `c` has a byte in the course code page.
 bool canEncode(QChar c);
 
+// The first character of `text` that the course code page lacks (a letter
+// outside the page may take two QChars), nullopt when it has all of them.
+std::optional<QString> firstUnencodable(const QString& text);
+
+// `text` in the course code page with every character the page lacks
+// stored as one "?": for a name written into a course table when the name
+// came from elsewhere.
+QByteArray encodeReplacing(const QString& text);
+
 }  // namespace tavolin::text

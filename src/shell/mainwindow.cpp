@@ -20,6 +20,7 @@
 #include "shell/globals.h"
 #include "shell/introscreen.h"
 #include "shell/messagewindow.h"
+#include "shell/pendingretry.h"
 #include "shell/pendingwrites.h"
 #include "shell/vocabularyhelp.h"
 
@@ -108,6 +109,7 @@ void MainWindow::createBackground() {
     connect(N1, &QAction::triggered, this, [] { N1Click(); });
     ADOTable1 = std::make_unique<TableDataset>();
     usrtable = std::make_unique<TableDataset>();
+    new PendingRetry(*usrtable, this);
 }
 
 void MainWindow::createTextPanel() {

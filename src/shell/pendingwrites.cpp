@@ -1,5 +1,7 @@
 #include "shell/pendingwrites.h"
 
+#include "shell/registerlocation.h"
+
 namespace tavolin {
 namespace {
 
@@ -9,6 +11,11 @@ bool onRecordOf(const TableDataset& usr, const QString& login) {
     bool ok = false;
     const QString current = usr.asString(kLogin, &ok);
     return ok && current == login;
+}
+
+// A lock or a server away passes; anything else stays as it is.
+bool worthWaiting(TableDataset::Failure failure) {
+    return failure == TableDataset::Failure::Busy || failure == TableDataset::Failure::Unreachable;
 }
 
 }  // namespace
@@ -26,7 +33,7 @@ PendingWrites::Result PendingWrites::store(TableDataset& usr, const RegisterChan
         return Result::Waiting;
     }
     if (apply(usr, change)) return Result::Stored;
-    if (usr.lastFailure() != TableDataset::Failure::Busy) return Result::Failed;
+    if (!worthWaiting(usr.lastFailure())) return Result::Failed;
     waiting_.append(change);
     return Result::Waiting;
 }
@@ -52,7 +59,28 @@ PendingWrites& pendingWrites() {
     return queue;
 }
 
+namespace {
+
+// What registerTroubleText says on a register server, which has no file to name.
+QString serverTroubleText(TableDataset::Failure failure) {
+    switch (failure) {
+        case TableDataset::Failure::Busy:
+            return QStringLiteral("запись ученика на сервере реестра занята другой программой.");
+        case TableDataset::Failure::ReadOnly:
+            return QStringLiteral("сервер реестра учеников не разрешает запись.");
+        case TableDataset::Failure::Refused:
+            return QStringLiteral("сервер реестра учеников не принял пароль программы.");
+        case TableDataset::Failure::Unreachable:
+            return QStringLiteral("сервер реестра учеников не отвечает.");
+        default:
+            return QStringLiteral("сервер реестра учеников не смог сохранить запись.");
+    }
+}
+
+}  // namespace
+
 QString registerTroubleText(TableDataset::Failure failure) {
+    if (RegisterLocation::current().onServer()) return serverTroubleText(failure);
     switch (failure) {
         case TableDataset::Failure::Busy:
             return QStringLiteral("файл usr занят другой программой.");
@@ -64,6 +92,15 @@ QString registerTroubleText(TableDataset::Failure failure) {
             return QStringLiteral("файл usr не найден.");
         case TableDataset::Failure::DiskFull:
             return QStringLiteral("диск заполнен.");
+        case TableDataset::Failure::OldFormat:
+            return QStringLiteral(
+                "файл usr записан старой программой курса, его надо перенести "
+                "программой tavolin-import.");
+        case TableDataset::Failure::Unreachable:
+            return QStringLiteral("сервер реестра учеников не отвечает.");
+        case TableDataset::Failure::Refused:
+            return QStringLiteral("сервер реестра учеников не принял пароль программы.");
+        case TableDataset::Failure::Taken:
         case TableDataset::Failure::None:
         case TableDataset::Failure::Other:
             break;

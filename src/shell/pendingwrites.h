@@ -17,14 +17,15 @@ struct RegisterChange {
     std::function<QString(const QString&)> apply;
 };
 
-// The register's changes that another program's lock held back. Each is
+// The register's changes that another program's lock, or a register server
+// that did not answer, held back. Each is
 // tried again, in order, before the next change of that pupil is stored and
 // when the pupil leaves; none is dropped without the pupil being told.
 class PendingWrites {
   public:
     enum class Result {
         Stored,   // written and committed
-        Waiting,  // the register was locked: the change waits for the next try
+        Waiting,  // the register was locked or its server away: the change waits
         Failed,   // refused for good (read-only, damaged, ...): not kept
     };
 

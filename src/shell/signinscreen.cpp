@@ -1,6 +1,7 @@
 #include "shell/signinscreen.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -12,6 +13,7 @@
 #include "shell/mainwindow.h"
 #include "shell/messagewindow.h"
 #include "shell/pendingwrites.h"
+#include "shell/registerlocation.h"
 #include "shell/sectionchooser.h"
 #include "shell/userregister.h"
 
@@ -33,13 +35,24 @@ QLineEdit* makeEdit(QLineEdit* edit, const QString& name, bool secret) {
 }
 
 // Why the register could not be opened at start-up; only a damaged or
-// missing file is called damaged.
-QString openFailureText(TableDataset::Failure failure) {
+// missing file is called damaged, and a server is never called a file.
+QString openFailureText(const TableDataset& usr) {
+    const TableDataset::Failure failure = usr.lastFailure();
+    const bool server = RegisterLocation::current().onServer();
+    if (server && failure != TableDataset::Failure::Unreachable &&
+        failure != TableDataset::Failure::Refused)
+        return QStringLiteral("Реестр учеников на сервере недоступен!Вход отменен");
     switch (failure) {
+        case TableDataset::Failure::OldFormat:
+            return usr.lastError();
         case TableDataset::Failure::Busy:
             return QStringLiteral("Файл usr занят другой программой!Вход отменен");
         case TableDataset::Failure::ReadOnly:
             return QStringLiteral("Файл usr недоступен для чтения!Вход отменен");
+        case TableDataset::Failure::Unreachable:
+            return QStringLiteral("Сервер реестра учеников не отвечает!Вход отменен");
+        case TableDataset::Failure::Refused:
+            return QStringLiteral("Сервер реестра учеников не принял пароль!Вход отменен");
         default:
             return QStringLiteral("Файл usr поврежден!Запуск отменен");
     }
@@ -55,9 +68,11 @@ QString storeTroubleText(TableDataset::Failure failure) {
 
 ScreenObject* SignInScreen::create(MainWindow* form) {
     auto users = std::make_unique<UserRegister>(*form->usrtable);
-    if (!users->open()) {
-        ShowMsgWnd(openFailureText(form->usrtable->lastFailure()), QStringLiteral("Анхаралтай!"),
-                   1);
+    QString why;
+    if (!users->open(&why)) {
+        // The details, with the server's own words, for whoever looks after the computer.
+        qWarning().noquote() << why;
+        ShowMsgWnd(openFailureText(*form->usrtable), QStringLiteral("Анхаралтай!"), 1);
         return new SectionChooser(form);
     }
     return new SignInScreen(form, std::move(users));
@@ -163,8 +178,9 @@ void SignInScreen::signIn() {
 
 void SignInScreen::registerPupil() {
     QString error;
-    switch (
-        users_->registerUser(login_->text(), password_->text(), confirmation_->text(), &error)) {
+    QString letter;
+    switch (users_->registerUser(login_->text(), password_->text(), confirmation_->text(), &error,
+                                 &letter)) {
         case UserRegister::Registration::Ok:
             ShowMsgWnd(QStringLiteral("      Та бүридхүүлбэт!"), QString(), 1);
             leaveRegistration();
@@ -172,6 +188,12 @@ void SignInScreen::registerPupil() {
         case UserRegister::Registration::MissingFieldOrMismatch:
             ShowMsgWnd(
                 QStringLiteral("Зарим талмай хооһон гү, али нюуса үгэеэ буруу дабтаһан байнат!"),
+                QStringLiteral("Бүридхүүлхэ зүбшөөрэлгүй"), 1);
+            break;
+        case UserRegister::Registration::LetterOutsideCodePage:
+            ShowMsgWnd(
+                QStringLiteral("Букву «%1» курс не может хранить в имени. Выберите другое имя.")
+                    .arg(letter),
                 QStringLiteral("Бүридхүүлхэ зүбшөөрэлгүй"), 1);
             break;
         case UserRegister::Registration::LoginTaken:

@@ -6,15 +6,21 @@
 #include <QPair>
 #include <cstring>
 
+#include "platform/serveraddress.h"
 #include "platform/tabledataset.h"
+#include "platform/textcodec.h"
+#include "shell/registerlocation.h"
 
 namespace tavolin {
 namespace {
 
-const QString kStore = QStringLiteral("./data/usr");
 const QString kTable = QStringLiteral("usr1");
 const QString kLogin = QStringLiteral("login");
 const QString kPassword = QStringLiteral("password");
+// On a register server: the login as logins are compared (case-folded), a
+// unique column, so that one login registered on two computers at once
+// makes one record.
+const QString kLoginKey = QStringLiteral("login_key");
 const QLatin1String kHashPrefix("$argon2id$");
 
 // Argon2id at the recommended minimum for interactive logins: 19 MiB of
@@ -40,10 +46,6 @@ QStringList resultFields() {
             fields << QLatin1String(kind) + QString::number(part);
     }
     return fields;
-}
-
-bool sameLogin(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 void say(QString* out, const QString& text) {
@@ -74,8 +76,9 @@ bool UserRegister::isOpen() const {
 
 bool UserRegister::open(QString* error) {
     signedInLogin_.clear();
-    if (!data_.open(kStore, kTable)) {
-        say(error, data_.lastError());
+    QString why;
+    if (!RegisterLocation::current().open(data_, &why)) {
+        say(error, why);
         return false;
     }
     for (const QString& field : {kLogin, kPassword}) {
@@ -132,7 +135,8 @@ UserRegister::SignIn UserRegister::signIn(const QString& login, const QString& p
 }
 
 UserRegister::Registration UserRegister::registerUser(const QString& login, const QString& password,
-                                                      const QString& confirmation, QString* error) {
+                                                      const QString& confirmation, QString* error,
+                                                      QString* letter) {
     if (!isOpen()) {
         say(error, QStringLiteral("The user register is not open."));
         return Registration::NotOpen;
@@ -140,6 +144,12 @@ UserRegister::Registration UserRegister::registerUser(const QString& login, cons
     if (login.trimmed().isEmpty() || password.isEmpty() || password != confirmation) {
         say(error, QStringLiteral("A field is empty or the password was not repeated exactly."));
         return Registration::MissingFieldOrMismatch;
+    }
+    if (const std::optional<QString> outside = text::firstUnencodable(login)) {
+        if (letter) *letter = *outside;
+        say(error, QStringLiteral("The login holds \"%1\", which the course code page lacks.")
+                       .arg(*outside));
+        return Registration::LetterOutsideCodePage;
     }
     bool ok = false;
     const QVector<Candidate> existing = recordsOf(login, &ok);
@@ -154,7 +164,12 @@ UserRegister::Registration UserRegister::registerUser(const QString& login, cons
         return Registration::LoginTaken;
     }
     const bool added = addRecord(login, password, error);
+    const bool taken = !added && data_.lastFailure() == TableDataset::Failure::Taken;
     leaveNoRecord();
+    if (taken) {
+        say(error, QStringLiteral("The login \"%1\" was registered meanwhile.").arg(login));
+        return Registration::LoginTaken;
+    }
     return added ? Registration::Ok : Registration::StoreError;
 }
 
@@ -219,6 +234,7 @@ bool UserRegister::addRecord(const QString& login, const QString& password, QStr
         return false;
     }
     bool ok = data_.insert() && data_.setValue(kLogin, login) && data_.setValue(kPassword, hash);
+    if (ok && data_.hasField(kLoginKey)) ok = data_.setValue(kLoginKey, loginKey(login));
     for (const QString& field : resultFields()) {
         if (ok && data_.hasField(field)) ok = data_.setValue(field, QString(QLatin1String("")));
     }
@@ -237,6 +253,10 @@ QString UserRegister::hashPassword(const QString& password) {
         return {};
     }
     return QString::fromLatin1(hash);
+}
+
+bool UserRegister::sameLogin(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 bool UserRegister::isHashed(const QString& stored) {
@@ -268,10 +288,13 @@ bool UserRegister::verifyPassword(const QString& stored, const QString& typed) {
 }
 
 bool UserRegister::createRegister(const QString& file, QString* error) {
+    const bool server = ServerAddress::isServerUri(file);
     QList<QPair<QString, QString>> columns{{kLogin, QStringLiteral("TEXT")},
                                            {kPassword, QStringLiteral("TEXT")}};
+    if (server) columns.append({kLoginKey, QStringLiteral("TEXT NOT NULL UNIQUE")});
     for (const QString& field : resultFields())
-        columns.append({field, QStringLiteral("TEXT")});
+        columns.append(
+            {field, server ? QStringLiteral("TEXT DEFAULT ''") : QStringLiteral("TEXT")});
     return TableDataset::createTable(file, kTable, columns, error);
 }
 
@@ -345,6 +368,24 @@ UserRegister::Change UserRegister::renameUser(const QString& login, const QStrin
     return changeField(login, kLogin, newLogin, error);
 }
 
+UserRegister::Change UserRegister::changeField(const QString& login, const QString& field,
+                                               const QString& value, QString* error) {
+    const Change placed = placeOnLogin(login, error);
+    if (placed != Change::Ok) return placed;
+    bool stored = data_.edit() && data_.setValue(field, value);
+    if (stored && field == kLogin && data_.hasField(kLoginKey))
+        stored = data_.setValue(kLoginKey, loginKey(value));
+    stored = stored && data_.post();
+    const bool taken = !stored && data_.lastFailure() == TableDataset::Failure::Taken;
+    if (!stored) {
+        say(error, data_.lastError());
+        data_.cancel();
+    }
+    leaveNoRecord();
+    if (taken) return Change::LoginTaken;
+    return stored ? Change::Ok : Change::StoreError;
+}
+
 UserRegister::Change UserRegister::removeUser(const QString& login, QString* error) {
     const Change placed = placeOnLogin(login, error);
     if (placed != Change::Ok) return placed;
@@ -352,19 +393,6 @@ UserRegister::Change UserRegister::removeUser(const QString& login, QString* err
     if (!removed) say(error, data_.lastError());
     leaveNoRecord();
     return removed ? Change::Ok : Change::StoreError;
-}
-
-UserRegister::Change UserRegister::changeField(const QString& login, const QString& field,
-                                               const QString& value, QString* error) {
-    const Change placed = placeOnLogin(login, error);
-    if (placed != Change::Ok) return placed;
-    const bool stored = data_.edit() && data_.setValue(field, value) && data_.post();
-    if (!stored) {
-        say(error, data_.lastError());
-        data_.cancel();
-    }
-    leaveNoRecord();
-    return stored ? Change::Ok : Change::StoreError;
 }
 
 UserRegister::Change UserRegister::placeOnLogin(const QString& login, QString* error) {

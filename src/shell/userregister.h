@@ -10,11 +10,11 @@ namespace tavolin {
 
 class TableDataset;
 
-// The user register behind the sign-in screen: the store "./data/usr", table
-// "usr1", one record per pupil with login, password and the result fields
-// e1..e4, c1..c4, d1..d4. It works on the main window's register dataset, so
-// that after a sign-in that dataset is left filtered to the pupil's record,
-// where the course stores and reads the pupil's results.
+// The user register behind the sign-in screen: table "usr1" of the store
+// RegisterLocation names (the file "./data/usr" or a server), one record per pupil with login,
+// password and the result fields e1..e4, c1..c4, d1..d4. It works on the main window's register
+// dataset, so that after a sign-in that dataset is left filtered to the pupil's record, where the
+// course stores and reads the pupil's results.
 //
 // Logins are compared without regard to letter case (QString's Unicode case
 // folding, so Cyrillic and the Buryat letters Ү Һ Ө fold too): "Саша" and
@@ -34,15 +34,21 @@ class TableDataset;
 class UserRegister {
   public:
     enum class SignIn { Ok, WrongLoginOrPassword, NotOpen, StoreError };
-    enum class Registration { Ok, MissingFieldOrMismatch, LoginTaken, StoreError, NotOpen };
+    enum class Registration {
+        Ok,
+        MissingFieldOrMismatch,
+        LetterOutsideCodePage,
+        LoginTaken,
+        StoreError,
+        NotOpen
+    };
 
     explicit UserRegister(TableDataset& dataset);
 
-    // Opens "./data/usr", table "usr1"; opening it again while it is open is
-    // fine. A register without login and password fields is refused and the
-    // dataset left closed. The dataset stands on a record only after a
-    // successful sign-in: opening, a refused sign-in and a registration leave
-    // it filtered to no record, so that no result can be written into some
+    // Opens table "usr1" where RegisterLocation::current() says; opening it again while it is open
+    // is fine. A register without login and password fields is refused and the dataset left closed.
+    // The dataset stands on a record only after a successful sign-in: opening, a refused sign-in
+    // and a registration leave it filtered to no record, so that no result can be written into some
     // other pupil's record while nobody is signed in.
     bool open(QString* error = nullptr);
     bool isOpen() const;
@@ -59,9 +65,14 @@ class UserRegister {
 
     // Adds a pupil; does not sign in. Refuses an empty (or blank) login, an
     // empty password, a confirmation that differs and a login already there.
+    // A login with a letter the course code page lacks is refused too: the
+    // tables of results (the games' "res.txt", the quizzes' "res.sav") and
+    // the family trees store logins in that page, so every pupil of the
+    // register must be nameable there; `letter` (may be null) gets the letter.
     // When the record cannot be written the register stays as it was.
     Registration registerUser(const QString& login, const QString& password,
-                              const QString& confirmation, QString* error = nullptr);
+                              const QString& confirmation, QString* error = nullptr,
+                              QString* letter = nullptr);
 
     // An Argon2id hash in libsodium's string form; empty if hashing failed
     // (out of memory).
@@ -70,10 +81,18 @@ class UserRegister {
     // else a plain password compared exactly in constant time.
     static bool verifyPassword(const QString& stored, const QString& typed);
     static bool isHashed(const QString& stored);
+    // Whether the register takes the two logins as one pupil's.
+    static bool sameLogin(const QString& a, const QString& b);
+    // The login as the register compares logins (case-folded): what the
+    // unique column login_key of a register on a server holds, so that two
+    // logins sameLogin() takes as one can never both be there.
+    static QString loginKey(const QString& login) { return login.toCaseFolded(); }
     // Whether `stored` is an Argon2id hash made with limits other than the current ones.
     static bool needsRehash(const QString& stored);
 
     // Creates the table usr1 with every field in `file` (made when missing).
+    // With a server's URI, the table is made there when missing, with the
+    // unique column login_key (the login case-folded) beside the fields.
     static bool createRegister(const QString& file, QString* error = nullptr);
 
     // The administration of the register (tavolin-users). Each change is one

@@ -4,52 +4,26 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTest>
-#include <QUdpSocket>
 #include <QUuid>
 
 #include <unistd.h>
 
+#include "support/freeports.h"
+
 namespace tavolin::e2e {
 namespace {
 
-// Ports below the kernel's range for outgoing connections (32768 and up):
-// no other program's connection takes one of them between this choice and
-// the program's listening on it.
-constexpr int kFirstPort = 20000;
-constexpr int kLastPort = 32000;
-
-bool portIsFree(quint16 port) {
-    QTcpServer tcp;
-    if (!tcp.listen(QHostAddress::Any, port)) return false;
-    QUdpSocket udp;
-    return udp.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::DontShareAddress);
-}
-
-// Four ports nobody uses now, each held by a lock file while the run lives,
-// so that runs side by side (of any test program on this machine) never
-// share the classroom link's ports.
-QList<quint16> freeClassroomPorts(std::vector<std::unique_ptr<QLockFile>>* locks) {
-    const QString lockFolder = QDir::tempPath() + QStringLiteral("/tavolin-e2e-ports");
-    QDir().mkpath(lockFolder);
-    QList<quint16> ports;
-    while (ports.size() < 4) {
-        const auto port =
-            static_cast<quint16>(QRandomGenerator::global()->bounded(kFirstPort, kLastPort));
-        auto lock = std::make_unique<QLockFile>(lockFolder + QStringLiteral("/%1.lock").arg(port));
-        if (ports.contains(port) || !lock->tryLock(0) || !portIsFree(port)) continue;
-        ports.append(port);
-        locks->push_back(std::move(lock));
-    }
-    return ports;
+// Four ports nobody holds now, so that runs side by side never share the
+// classroom link's ports.
+QList<quint16> freeClassroomPorts() {
+    return testutil::freePortBlock(4);
 }
 
 // Puts `from`'s files into `to` as hard links (the program follows no link
@@ -79,12 +53,9 @@ QString joined(const QList<quint16>& ports) {
 }  // namespace
 
 ScriptedRun::ScriptedRun()
-    : programFolder_(dir_.path() + QStringLiteral("/course")),
-      ports_(freeClassroomPorts(&portLocks_)) {
+    : programFolder_(dir_.path() + QStringLiteral("/course")), ports_(freeClassroomPorts()) {
     makeProgramFolder();
 }
-
-ScriptedRun::~ScriptedRun() = default;
 
 void ScriptedRun::makeProgramFolder() {
     mirror(QStringLiteral(TAVOLIN_SAMPLE_COURSE), programFolder());

@@ -6,10 +6,7 @@
 #include <QMap>
 #include <QString>
 #include <QTemporaryDir>
-#include <memory>
-#include <vector>
 
-class QLockFile;
 class QProcess;
 
 namespace tavolin::e2e {
@@ -21,7 +18,6 @@ namespace tavolin::e2e {
 class ScriptedRun {
   public:
     ScriptedRun();
-    ~ScriptedRun();
 
     // Runs `script` (lines joined by newlines); returns the exit status.
     // With `serveEvents`, this process's own event loop runs meanwhile, so
@@ -33,14 +29,18 @@ class ScriptedRun {
     // Runs in `other`'s program folder, on the same stores: two programs
     // that share one register.
     void shareProgramFolderOf(const ScriptedRun& other) { programFolder_ = other.programFolder(); }
+    // Runs in a program folder the test made (an imported course).
+    void useProgramFolder(const QString& folder) { programFolder_ = folder; }
     // Runs full screen, as in a classroom, on a window system of the test's
     // own instead of the offscreen platform: `environment` says which
     // (DISPLAY, or WAYLAND_DISPLAY with XDG_RUNTIME_DIR, and the like).
     void runFullScreenOn(const QMap<QString, QString>& environment) { windowSystem_ = environment; }
 
     // The classroom ports of the run: teacher TCP, teacher UDP, pupil UDP,
-    // pupil TCP (free ports, held for this run as long as it lives).
+    // pupil TCP (free ports, chosen for this run).
     QList<quint16> classroomPorts() const { return ports_; }
+    // The same ports as `other`: two programs one after the other on one computer.
+    void shareClassroomPortsOf(const ScriptedRun& other) { ports_ = other.ports_; }
 
     QString outputDir() const { return dir_.path(); }
     QString file(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
@@ -66,7 +66,6 @@ class ScriptedRun {
     QTemporaryDir dir_;
     QString stderr_;
     QString programFolder_;
-    std::vector<std::unique_ptr<QLockFile>> portLocks_;
     QList<quint16> ports_;
     QMap<QString, QString> windowSystem_;
 };

@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLockFile>
+#include <chrono>
+#include <thread>
 
 #include "e2e/coursescreens.h"
 #include "e2e/scriptedrun.h"
@@ -142,4 +146,113 @@ TEST(VocabularyGamesE2E, AColouringComesBackAfterASeasonSwitchAndIsSaved) {
     // nothing of the colouring is left in the program folder
     EXPECT_FALSE(
         QFileInfo::exists(run.programFolder() + QStringLiteral("/images/games/p1/1temp.bmp")));
+}
+
+namespace {
+
+// Opens the body game as openGame does, waiting for each screen instead of
+// for fixed times (these runs share the machine with another program).
+QString openBodyGame(const QString& login) {
+    return e2e::registerAndSignIn(login, QStringLiteral("pw12345")) +
+           QStringLiteral("waitfor Part4\n%1\nwaitfor n\n%2\nwaitfor item2\n%3\nwaitfor play\n")
+               .arg(kGreetingsPart, kGamesButton, gamesItem(2));
+}
+
+QStringList bodyTable(const ScriptedRun& run) {
+    QFile file(run.programFolder() + QStringLiteral("/images/games/body/res.txt"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return text::decode(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+// Two pupils on two computers in one course folder, both in the body game:
+// Баир finishes first, Сэсэг after him; both results are in the table.
+TEST(VocabularyGamesE2E, TwoProgramsInTheGameAtOnceKeepBothResults) {
+    ScriptedRun a;
+    ScriptedRun b;
+    b.shareProgramFolderOf(a);
+    makeWritable(a.programFolder(), QStringLiteral("images/games/body"));
+    qputenv("TAVOLIN_GAMES_SEED", QByteArray::number(kSeed));
+    const QString aOpen = a.file(QStringLiteral("a-open.json"));
+    const QString bOpen = a.file(QStringLiteral("b-open.json"));
+    const QString aDone = a.file(QStringLiteral("a-done.json"));
+    const QString scriptA =
+        openGame(QStringLiteral("Баир"), 2) +
+        QStringLiteral("waitfor play\ndump %1\nwaitfile %2\n%3\nwaitfor question\n")
+            .arg(aOpen, bOpen, kPlayButton) +
+        rightAnswers() + QStringLiteral("waitfor result1_0 text=Баир\ndump %1\nquit\n").arg(aDone);
+    const QString scriptB =
+        QStringLiteral("waitfile %1\n").arg(aOpen) + openGame(QStringLiteral("Сэсэг"), 2) +
+        QStringLiteral("waitfor play\ndump %1\nwaitfile %2\n%3\nwaitfor question\n")
+            .arg(bOpen, aDone, kPlayButton) +
+        rightAnswers() + QStringLiteral("waitfor result1_0 text=Сэсэг\ndump done.json\nquit\n");
+    int statusB = -1;
+    std::thread other([&] { statusB = b.run(scriptB); });
+    const int statusA = a.run(scriptA);
+    other.join();
+    qunsetenv("TAVOLIN_GAMES_SEED");
+    ASSERT_EQ(statusA, 0) << a.errorOutput().toStdString();
+    ASSERT_EQ(statusB, 0) << b.errorOutput().toStdString();
+
+    const QStringList lines = bodyTable(a);
+    ASSERT_EQ(lines.size(), 20);
+    EXPECT_EQ(lines[0], QStringLiteral("28#Сэсэг#4#4#4#4#4#4#4#"));
+    EXPECT_EQ(lines[1], QStringLiteral("28#Баир#4#4#4#4#4#4#4#"));
+    // B's screen shows A's result too
+    const QJsonArray done = b.dump(QStringLiteral("done.json"));
+    EXPECT_EQ(
+        ScriptedRun::find(done, QStringLiteral("result2_0"))[QStringLiteral("text")].toString(),
+        QStringLiteral("Баир"));
+}
+
+// Another program holds the table while the test ends: the pupil is asked
+// whether to try again and says no; once the table is free, the check
+// button stores the kept result.
+TEST(VocabularyGamesE2E, ABusyTableKeepsTheResultUntilTheNextTry) {
+    ScriptedRun run;
+    makeWritable(run.programFolder(), QStringLiteral("images/games/body"));
+    const QString table = run.programFolder() + QStringLiteral("/images/games/body/res.txt");
+    QLockFile other(table + QStringLiteral(".lock"));
+    ASSERT_TRUE(other.lock());
+    const QString freed = run.file(QStringLiteral("freed"));
+    qputenv("TAVOLIN_GAMES_SEED", QByteArray::number(kSeed));
+    QString script = openBodyGame(QStringLiteral("dorzho")) +
+                     QStringLiteral("waitfor play\n%1\nwaitfor question\n").arg(kPlayButton) +
+                     rightAnswers();
+    script += QStringLiteral(
+                  "waitfor Memo1 contains=занят 15000\ndump asked.json\nclick 470 335\n"
+                  "waitfor result1_0 text=dorzho\ndump kept.json\nwaitfile %1\n"
+                  "click 730 69\nidle\ndump stored.json\nquit\n")
+                  .arg(freed);
+    // The lock is let go once the pupil has said no and sees the table.
+    const QString kept = run.file(QStringLiteral("kept.json"));
+    bool storedWhileHeld = false;
+    std::thread unlocker([&] {
+        QElapsedTimer since;
+        since.start();
+        while (!QFile::exists(kept) && since.elapsed() < 120000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the dump written whole
+        storedWhileHeld = QFile::exists(table);
+        other.unlock();
+        QFile flag(freed);
+        flag.open(QIODevice::WriteOnly);
+    });
+    const int status = run.run(script);
+    unlocker.join();
+    qunsetenv("TAVOLIN_GAMES_SEED");
+    ASSERT_EQ(status, 0) << run.errorOutput().toStdString();
+    EXPECT_FALSE(storedWhileHeld);
+    const QString question =
+        ScriptedRun::find(run.dump(QStringLiteral("asked.json")), "Memo1")["text"].toString();
+    EXPECT_TRUE(question.contains(QStringLiteral("res.txt"))) << question.toStdString();
+    EXPECT_FALSE(question.contains(QStringLiteral("/images"))) << question.toStdString();
+    const QStringList lines = bodyTable(run);
+    ASSERT_EQ(lines.size(), 20);
+    EXPECT_EQ(lines.first(), QStringLiteral("28#dorzho#4#4#4#4#4#4#4#"));
+    EXPECT_TRUE(
+        ScriptedRun::find(run.dump(QStringLiteral("stored.json")), QStringLiteral("result1_0"))
+            .value(QStringLiteral("text"))
+            .toString() == QStringLiteral("dorzho"));
 }

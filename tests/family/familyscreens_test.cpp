@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "family/familymenu.h"
 #include "family/familysection.h"
@@ -247,6 +249,103 @@ TEST_F(FamilyScreensTest, ADropMovesTheSelectedPersonWhicheverWasDragged) {
     EXPECT_EQ(widget<QWidget>("PersonTerm3_3")->y(), nameTop + 24);
     screen.Back();
     EXPECT_EQ(widget<QWidget>("Person3")->pos(), QPoint(250, 350));
+}
+
+// Zoomed far in, every picture is drawn from its own original where it
+// shows: none is copied at its zoomed size (36 x and 1296 x the tree), and
+// what shows is the picture, not a blank.
+TEST_F(FamilyScreensTest, ZoomedFarInPicturesAreDrawnOnlyWhereTheyShow) {
+    for (const char* stock : {"1", "2", "3", "4", "6"}) {
+        picture(QString("Data/design/Episode V/%1.gif").arg(stock), "PNG");
+    }
+    FamilyTreeScreen screen(&form);
+    buildFamily(screen);
+    screen.Ready();
+    auto* area = widget<QScrollArea>("ViewArea");
+    for (const int steps : {2, 4}) {
+        screen.ZoomChanged(1);
+        for (int i = 0; i < steps; ++i)
+            screen.ZoomChanged(7);  // x6
+        for (int person = 1; person <= 6; ++person) {
+            auto* picture = widget<Picture>(QString("Person%1").arg(person));
+            EXPECT_EQ(picture->pixmap().size(), QSize(20, 20))
+                << person << " at " << screen.zoomFactor();
+        }
+        auto* first = widget<QWidget>("Person1");
+        const QPoint middle = first->geometry().center();
+        area->ensureVisible(middle.x(), middle.y(), 10, 10);
+        const QImage shown = area->viewport()->grab().toImage();
+        const QPoint at = first->parentWidget()->mapTo(area->viewport(), middle);
+        ASSERT_TRUE(shown.rect().contains(at)) << screen.zoomFactor();
+        EXPECT_EQ(shown.pixelColor(at), QColor(Qt::darkGreen)) << screen.zoomFactor();
+    }
+}
+
+// The wheel zooms a step per notch: a fine wheel's eight events of 15 make
+// one step, a sideways swipe none.
+TEST_F(FamilyScreensTest, TheWheelZoomsOneStepPerNotchAndSidewaysNotAtAll) {
+    FamilyTreeScreen screen(&form);
+    buildFamily(screen);
+    screen.Ready();
+    QWidget* viewport = widget<QScrollArea>("ViewArea")->viewport();
+    const auto turn = [&](QPoint delta, int times) {
+        for (int i = 0; i < times; ++i) {
+            QWheelEvent wheel(QPointF(100, 100), viewport->mapToGlobal(QPointF(100, 100)), QPoint(),
+                              delta, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &wheel);
+        }
+    };
+    turn(QPoint(0, 15), 8);  // up one notch: out
+    EXPECT_NEAR(screen.zoomFactor(), 0.9, 1e-9);
+    turn(QPoint(0, -15), 7);  // not quite a notch down
+    EXPECT_NEAR(screen.zoomFactor(), 0.9, 1e-9);
+    turn(QPoint(0, -15), 1);
+    EXPECT_NEAR(screen.zoomFactor(), 1.0, 1e-9);
+    turn(QPoint(-120, 0), 4);  // sideways
+    EXPECT_NEAR(screen.zoomFactor(), 1.0, 1e-9);
+    turn(QPoint(0, -240), 1);  // two notches at once
+    EXPECT_NEAR(screen.zoomFactor(), 1.2, 1e-9);
+}
+
+// Where the two scroll bars meet, the edit and view areas show the bars'
+// colour, not a black square.
+// A record may claim a picture as large as a widget can be: the picture is
+// drawn at the size shown, never at the size the record claims.
+TEST_F(FamilyScreensTest, APictureIsDrawnAtTheSizeShownNotTheSizeItsRecordClaims) {
+    picture("Data/design/Episode V/2.gif", "PNG");
+    FamilyTree one;
+    NewPerson first{QString::fromUtf8("Баир"), "1950", {}, std::nullopt, false, {}};
+    ASSERT_EQ(one.AddPerson(first, 0, familyFolder()), AddRefusal::None);
+    TreeFileContents contents;
+    contents.persons.push_back(one.person(1));
+    PersonDetails details = one.details(1);
+    details.left = details.top = 0;
+    details.width = details.height = 16777215;
+    contents.details.push_back(details);
+    QString error;
+    ASSERT_TRUE(writeTreeFiles(folder.path() + "/Data/DB/Saves/huge", contents, &error));
+    FamilyTreeScreen screen(&form);
+    ASSERT_TRUE(screen.openFrom(folder.path() + "/Data/DB/Saves/huge1.chr"));
+    auto* person = widget<Picture>("Person1");
+    EXPECT_EQ(person->pixmap().size(), QSize(20, 20));
+    const QImage shown = widget<QScrollArea>("EditArea")->viewport()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(100, 100), QColor(Qt::darkGreen));
+    screen.Ready();
+    screen.ZoomChanged(7);
+    EXPECT_EQ(person->pixmap().size(), QSize(20, 20));
+}
+
+TEST_F(FamilyScreensTest, TheScrollCornersAreNotBlack) {
+    FamilyTreeScreen screen(&form);
+    for (const char* name : {"EditArea", "ViewArea"}) {
+        if (QString(name) == "ViewArea") screen.Ready();
+        auto* area = widget<QScrollArea>(name);
+        ASSERT_NE(area, nullptr);
+        const QImage shown = form.canvas()->grab().toImage();
+        const QPoint corner =
+            area->mapTo(form.canvas(), QPoint(area->width() - 5, area->height() - 5));
+        EXPECT_NE(shown.pixelColor(corner), QColor(Qt::black)) << name;
+    }
 }
 
 TEST_F(FamilyScreensTest, RefusedAddsAndBadFilesKeepTheTree) {

@@ -124,6 +124,7 @@ TEST_F(FamilyStagesTest, KinshipQuizGradesTenAnswers) {
     EXPECT_EQ(text("Answer3"), "Зүб харюугай хуби:    70%");
     EXPECT_EQ(text("Answer4"), "Сэгнэлтэ:    4");
     EXPECT_EQ(widget("Answer1")->pos(), QPoint(210, 150));
+    EXPECT_TRUE(widget<Picture>("Portrait")->pictureFile().endsWith("result.bmp"));
     EXPECT_FALSE(widget("QuestionCounter")->isVisible());
     EXPECT_FALSE(widget("Name1")->isVisible());
     EXPECT_TRUE(
@@ -133,6 +134,46 @@ TEST_F(FamilyStagesTest, KinshipQuizGradesTenAnswers) {
     // home now leaves without asking
     click("StageHome");
     EXPECT_NE(qobject_cast<FamilyMenu*>(currentScreen()), nullptr);
+}
+
+// After the result the stage's own button, which shows its usable look,
+// starts a new quiz, as stage 4's does.
+TEST_F(FamilyStagesTest, KinshipQuizOwnButtonStartsANewQuizAfterTheResult) {
+    switchScreen(new KinshipQuizScreen(&form));
+    for (int n = 1; n <= 10; ++n)
+        click("Answer1");
+    EXPECT_EQ(text("Answer1"), "Танай дүн");
+    QObject* first = currentScreen();
+    EXPECT_TRUE(widget<Picture>("StageButton3")->pictureFile().endsWith("3 shata_active.bmp"));
+    click("StageButton3");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* again = qobject_cast<KinshipQuizScreen*>(currentScreen());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(static_cast<QObject*>(again), first);
+    EXPECT_EQ(again->quiz().questionNumber(), 1);
+}
+
+// The longest term the quiz can offer ends on the screen, beside the stage
+// buttons; short ones stay in the column at 685.
+TEST_F(FamilyStagesTest, KinshipQuizAnswersEndOnTheScreen) {
+    KinshipQuizScreen screen(&form);
+    std::array<FamilyLabel*, 4> labels{};
+    const QString texts[4] = {"1. аха", "2. хадам үеэлэ хүрьгэн", "3. эжы", "4. үеэлэ бэри"};
+    for (std::size_t k = 0; k < 4; ++k) {
+        labels[k] = widget<FamilyLabel>(QStringLiteral("Answer%1").arg(k + 1));
+        labels[k]->setText(texts[k]);
+    }
+    labels[1]->adjustSize();
+    ASSERT_GT(685 + labels[1]->width(), 800);  // at 685 it would be cut
+    KinshipQuizScreen::placeAnswers(labels);
+    for (FamilyLabel* label : labels) {
+        EXPECT_LE(label->geometry().right(), 799) << label->text().toStdString();
+        EXPECT_GE(label->x(), 676);
+        EXPECT_EQ(label->x(), labels[0]->x());
+    }
+    labels[1]->setText("2. эгэшэ");
+    KinshipQuizScreen::placeAnswers(labels);
+    EXPECT_EQ(labels[1]->pos(), QPoint(685, 370));
 }
 
 TEST_F(FamilyStagesTest, KinshipQuizGoesOnWhenThePupilDoesNotFinish) {
@@ -160,6 +201,10 @@ TEST_F(FamilyStagesTest, TwentyQuestionsAnsweredThroughGiveTheGrade) {
     EXPECT_EQ(text("Answer1"), "20 асуудал\\ 15 зүб харюу");
     EXPECT_EQ(text("Answer2"), "Зүб харюугай хуби:    75%");
     EXPECT_EQ(text("Answer3"), "Сэгнэлтэ:    4");
+    // Its box beside the result holds the final count, not nothing.
+    EXPECT_TRUE(widget("QuestionCounter")->isVisible());
+    EXPECT_EQ(text("QuestionCounter"), "Асүүдал 20");
+    EXPECT_EQ(text("RightCounter"), "Зүб харюу: 15");
     EXPECT_TRUE(widget<Picture>("StageButton4")
                     ->pictureFile()
                     .endsWith("\\design\\Episode IV\\4 shata_active.bmp"));
@@ -193,8 +238,9 @@ TEST_F(FamilyStagesTest, ADamagedQuestionFileIsReportedAndTheStageStaysUsable) {
     switchScreen(new TwentyQuestionsScreen(&form));
     auto* screen = qobject_cast<TwentyQuestionsScreen*>(currentScreen());
     EXPECT_EQ(screen->quiz(), nullptr);
-    EXPECT_EQ(screen->fileProblem(),
-              "Quests.txt: line 7 must hold the number of the right answer, 1 to 3");
+    EXPECT_EQ(
+        screen->fileProblem(),
+        "Файл Quests.txt повреждён: в строке 7 должен стоять номер верного ответа, от 1 до 3.");
     click("Answer1");       // nothing to answer, nothing breaks
     click("StageButton2");  // the bar leads on
     EXPECT_NE(qobject_cast<WhoIsWhoScreen*>(currentScreen()), nullptr);

@@ -197,3 +197,35 @@ TEST(FamilyTreeTest, ChosenPictureIsKeptAndTooLongAPathRefused) {
 }
 
 }  // namespace
+
+// A letter the tree files cannot hold is named as such, not as a length:
+// in the name, in a chosen picture's path, or in the program folder that
+// every stock picture's path begins with.
+TEST(FamilyTreeTest, LettersOutsideTheCodePageAreRefusedByNameNotAsTooLong) {
+    struct Case {
+        NewPerson input;
+        QString folder;
+        AddRefusal expected;
+        QString named;  // the message names this text and its letter
+    };
+    NewPerson zoe = typed("Zoë", "1950");
+    NewPerson picture = typed("Баир", "1950");
+    picture.pictureWanted = true;
+    picture.picture = QStringLiteral("/home/pupil/Zoë.jpg");
+    const Case cases[] = {
+        {zoe, kFolder, AddRefusal::NameNotInCodePage, QStringLiteral("Zoë")},
+        {picture, kFolder, AddRefusal::PicturePathNotInCodePage, QStringLiteral("Zoë.jpg")},
+        {typed("Баир", "1950"), QStringLiteral("/home/Zoë/Tavolin\\Data"),
+         AddRefusal::PicturePathNotInCodePage, QStringLiteral("/home/Zoë/Tavolin")},
+    };
+    for (const Case& c : cases) {
+        FamilyTree tree;
+        EXPECT_EQ(tree.AddPerson(c.input, 0, c.folder), c.expected) << c.named.toStdString();
+        EXPECT_EQ(tree.personCount(), 0);
+        const QString message = refusalMessage(c.expected, c.input, c.folder);
+        EXPECT_TRUE(message.contains(c.named)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("«ë»"))) << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("урта"))) << message.toStdString();
+    }
+    EXPECT_EQ(letterOutsideCodePage(QStringLiteral("Сэсэг Һөөр")), QString());
+}

@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
 
 #include "family/treefiles.h"
 #include "support/testfiles.h"
@@ -74,6 +81,41 @@ TEST(KinCommandTest, BadStepsStopWithStatusTwoAndTheirLine) {
     EXPECT_TRUE(missing.error.contains("/no/such/ops.tsv"));
 }
 
+// Pictures go through the screen's check of a chosen picture: a missing file
+// and a file that is not a picture stop the build at their line, in the
+// build file's folder and in the family folder alike.
+TEST(KinCommandTest, PicturesMustExistAndBePictures) {
+    TempFolder folder;
+    QImage photo(8, 8, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    ASSERT_TRUE(photo.save(folder.write("photos/baba.png"), "PNG"));
+    ASSERT_TRUE(photo.save(folder.write("Data/design/Episode V/User Catalogue/t1.jpg"), "JPG"));
+    folder.write("photos/notes.jpg", "not a picture");
+    const std::string first =
+        "n\tselected\trelation\tname\tbirth_typed\tdeath\tpicture\n1\t0\t\tБаир\t1950\t\t";
+    struct Case {
+        const char* picture;
+        int status;
+    };
+    const Case cases[] = {
+        {"photos/baba.png", 0},
+        {"\\design\\Episode V\\User Catalogue\\t1.jpg", 0},
+        {"photos/gone.png", 2},
+        {"photos/notes.jpg", 2},
+        {"\\design\\Episode V\\User Catalogue\\t2.jpg", 2},
+    };
+    for (const Case& c : cases) {
+        const QString ops =
+            folder.write("ops.tsv", QByteArray::fromStdString(first + c.picture + "\n"));
+        const KinOutcome outcome = kinBuild(ops, "C:\\Tavolin\\Data", folder.path());
+        EXPECT_EQ(outcome.status, c.status) << c.picture << ": " << outcome.error.toStdString();
+        if (c.status != 0) {
+            EXPECT_TRUE(outcome.error.contains("line 2: refused: the picture is missing or is not"))
+                << outcome.error.toStdString();
+        }
+    }
+}
+
 #ifdef TAVOLIN_KIN_PROGRAM
 QProcess* runKin(const QStringList& args) {
     auto* process = new QProcess;
@@ -119,6 +161,103 @@ TEST(KinProgramTest, BuildAndTermsOfTheSavedPairAgree) {
     std::unique_ptr<QProcess> unreadable(runKin({"terms", folder.path() + "/none1.chr"}));
     EXPECT_EQ(unreadable->exitCode(), 2);
     EXPECT_TRUE(unreadable->readAllStandardError().contains("none1.chr"));
+}
+
+// Two trees saved in turn under one name by tavolin-kin (the same save code
+// as the screen's): the bytes of each pair as a whole save writes them.
+class SavedInTurn : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        opsA = folder.write("a.tsv", kFamilyOps);
+        const std::string header = "n\tselected\trelation\tname\tbirth_typed\tdeath\tpicture\n";
+        opsB = folder.write("b.tsv",
+                            QByteArray::fromStdString(header + "1\t0\t\tДоржо\t1940\t\t\n"
+                                                               "2\t1\tхүбүүн\tБаяр\t1962\t\t\n"));
+        base = folder.path() + "/Saves/tree";
+        QDir().mkpath(folder.path() + "/Saves");
+        pairA = wholePair(opsA, "a");
+        pairB = wholePair(opsB, "b");
+        ASSERT_NE(pairA, pairB);
+    }
+
+    QByteArray wholePair(const QString& ops, const QString& name) {
+        const QString at = folder.path() + "/" + name;
+        std::unique_ptr<QProcess> kin(runKin({"save", ops, at, "C:\\Tavolin\\Data"}));
+        EXPECT_EQ(kin->exitCode(), 0) << kin->readAllStandardError().toStdString();
+        return readPair(at);
+    }
+
+    static QByteArray readPair(const QString& at) {
+        QFile tree(at + "1.chr");
+        QFile details(at + "2.chp");
+        if (!tree.open(QIODevice::ReadOnly) || !details.open(QIODevice::ReadOnly)) return {};
+        return tree.readAll() + "|" + details.readAll();
+    }
+
+    QProcess* startSave(const QString& ops) {
+        auto* kin = new QProcess;
+        kin->start(TAVOLIN_KIN_PROGRAM, {"save", ops, base, "C:\\Tavolin\\Data"});
+        return kin;
+    }
+
+    // The pair under the name once an interrupted save is finished or undone.
+    QByteArray pairAfterRecovery() {
+        QString error;
+        EXPECT_TRUE(recoverTree(base + "1.chr", &error)) << error.toStdString();
+        return readPair(base);
+    }
+
+    TempFolder folder;
+    QString opsA, opsB, base;
+    QByteArray pairA, pairB;
+};
+
+TEST_F(SavedInTurn, TwoProgramsSavingOneNameAtOnceLeaveOneWholePair) {
+    for (int round = 0; round < 12; ++round) {
+        std::unique_ptr<QProcess> a(startSave(opsA));
+        std::unique_ptr<QProcess> b(startSave(opsB));
+        ASSERT_TRUE(a->waitForFinished(30000) && b->waitForFinished(30000));
+        EXPECT_EQ(a->exitCode(), 0) << a->readAllStandardError().toStdString();
+        EXPECT_EQ(b->exitCode(), 0) << b->readAllStandardError().toStdString();
+        const QByteArray pair = readPair(base);
+        EXPECT_TRUE(pair == pairA || pair == pairB) << "round " << round;
+    }
+}
+
+int killsWanted() {
+    bool ok = false;
+    const int wanted = qEnvironmentVariableIntValue("TAVOLIN_CRASH_KILLS", &ok);
+    return ok && wanted > 0 ? wanted : 10;
+}
+
+// tavolin-kin killed at random moments while it saves one tree or the other
+// under the name: after each kill the pair is one of the two, whole (or
+// none yet, before the first save got through).
+TEST_F(SavedInTurn, KilledWhileSavingTheNameKeepsAWholePair) {
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QProcess> whole(startSave(opsA));
+    ASSERT_TRUE(whole->waitForFinished(30000));
+    const int runMs = std::max(2, static_cast<int>(clock.elapsed()));
+    QRandomGenerator random(20270102);
+    int kills = 0;
+    int caughtMidway = 0;  // kills that left a save to finish or undo
+    for (int attempt = 0; kills < killsWanted() && attempt < 4 * killsWanted(); ++attempt) {
+        std::unique_ptr<QProcess> kin(startSave(attempt % 2 ? opsA : opsB));
+        ASSERT_TRUE(kin->waitForStarted(10000));
+        QThread::usleep(random.bounded(runMs * 1000 / 4, runMs * 1000));
+        if (kin->state() == QProcess::Running) {
+            kin->kill();
+            ++kills;
+        }
+        kin->waitForFinished(30000);
+        if (QFileInfo::exists(base + ".tree-change")) ++caughtMidway;
+        const QByteArray pair = pairAfterRecovery();
+        EXPECT_TRUE(pair == pairA || pair == pairB) << "after kill " << kills;
+    }
+    EXPECT_EQ(kills, killsWanted());
+    RecordProperty("caught_midway", caughtMidway);
+    std::printf("%d of %d kills caught a save midway\n", caughtMidway, kills);
 }
 #endif
 

@@ -63,19 +63,34 @@ QStringList withLine(QStringList lines, int lineNumber, const QString& text) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, QuestionFileFaultTest,
     ::testing::Values(Fault{"count", withLine(fileOf(2, 2), 1, "хоёр"),
-                            "line 1 must hold the number of questions"},
-                      Fault{"empty", QStringList{}, "line 1 must hold the number of questions"},
+                            "в первой строке должно стоять число вопросов"},
+                      Fault{"empty", QStringList{}, "в первой строке должно стоять число вопросов"},
                       Fault{"right", withLine(fileOf(2, 2), 14, "гурба"),
-                            "line 14 must hold the number of the right answer, 1 to 3"},
+                            "в строке 14 должен стоять номер верного ответа, от 1 до 3"},
                       Fault{"range", withLine(fileOf(2, 2), 7, "4"),
-                            "line 7 must hold the number of the right answer, 1 to 3"},
+                            "в строке 7 должен стоять номер верного ответа, от 1 до 3"},
                       Fault{"short", fileOf(3, 2),
-                            "the file ends at line 16, before question 3 of 3"}));
+                            "файл кончается на строке 16, до вопроса 3 из 3"}));
 
 TEST(QuestionFileTest, AMissingFileSaysSo) {
     QString error;
     EXPECT_FALSE(QuestionFile::read("/nonexistent/Quests.txt", &error));
     EXPECT_EQ(error, QStringLiteral("Quests.txt is not found"));
+}
+
+// A file far larger than a question file is refused unread, in the course's
+// words (a 20 MB line once held the quiz for half a minute).
+TEST(QuestionFileTest, AFileLargerThanAQuestionFileIsRefused) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Quests.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(*tavolin::text::encode(fileOf(20, 20).join("\n") + "\n"));
+    file.write(QByteArray(2 * 1024 * 1024, 'a'));
+    file.close();
+    QString error;
+    EXPECT_FALSE(QuestionFile::read(path, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("слишком большой"))) << error.toStdString();
 }
 
 TEST(QuestionFileTest, ReadsTheCoursePageWithWindowsLineEnds) {

@@ -251,6 +251,16 @@ TEST_F(TreeFilesTest, FailedSaveLeavesTheOldPairAndTheTreeAsTheyWere) {
     EXPECT_TRUE(error.contains("no such folder")) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(saves + "/no such folder"));
 
+    // A family folder whose name has a letter the tree file cannot hold: the
+    // catalogue path of an own picture cannot be stored, and the message
+    // names the folder and the letter, not a length.
+    TreeFileContents own = contentsOf(tree);
+    own.details[3].setPhotoPath(pupil.write("photos/own.png", "PNG"));
+    EXPECT_FALSE(saveTree(base, program.path() + "/Zoë\\Data", paths, own, &error));
+    EXPECT_TRUE(error.contains(QString::fromUtf8("«ë»"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromUtf8("Zoë"))) << error.toStdString();
+    EXPECT_EQ(readFile(base + "1.chr"), oldTree);
+
     TreeFileContents none;
     EXPECT_FALSE(saveTree(base, family, paths, none, &error));
     EXPECT_EQ(readFile(base + "1.chr"), oldTree);

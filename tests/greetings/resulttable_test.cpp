@@ -7,6 +7,7 @@
 
 #include "greetings/quiz/quizscoring.h"
 #include "greetings/quiz/resulttable.h"
+#include "platform/sharedfileupdate.h"
 #include "support/testfiles.h"
 
 using namespace tavolin::greetings;
@@ -115,13 +116,15 @@ TEST(ResultFile, MissingFileIsAnEmptyTableAndWritingRoundTrips) {
     ASSERT_TRUE(results.has_value());
     EXPECT_TRUE(results->rows().isEmpty());
     results->enter({QStringLiteral("Сэсэг"), 35, 180});
-    ASSERT_TRUE(writeResultFile(file, *results));
+    ASSERT_EQ(tavolin::SharedFileUpdate(file).apply(
+                  [&](const auto&) { return std::optional(resultFileBytes(*results)); }),
+              tavolin::SharedFileUpdate::Result::Stored);
     QFile in(file);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     // code page 1251, the Buryat letters on their bytes
     EXPECT_EQ(in.readAll(), QByteArray("\xd1\xfd\xf1\xfd\xe3/35#180\r\n"));
     EXPECT_EQ(readResultFile(file)->rows(), results->rows());
-    // nothing left beside the table
+    // nothing left beside the table, the lock neither
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("res.sav")});
 }
 
@@ -132,8 +135,11 @@ TEST(ResultFile, AFolderThatCannotBeWrittenKeepsTheOldTable) {
                           QFile::ReadOwner | QFile::ExeOwner);
     ResultTable results = *readResultFile(file);
     results.enter({QStringLiteral("b"), 5, 5});
-    QString error;
-    const bool written = writeResultFile(file, results, &error);
+    tavolin::SharedFileUpdate update(file);
+    const bool written = update.apply([&](const auto&) {
+        return std::optional(resultFileBytes(results));
+    }) == tavolin::SharedFileUpdate::Result::Stored;
+    const QString error = update.lastError();
     QFile::setPermissions(QDir(folder.path()).filePath(QStringLiteral("q")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (written) GTEST_SKIP() << "running as a user who may write anywhere";

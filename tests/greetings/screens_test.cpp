@@ -7,13 +7,19 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLockFile>
 #include <QTest>
 
 #include "greetings/gallery/picturegallery.h"
 #include "greetings/gallery/textgallery.h"
+#include "greetings/gamemode.h"
+#include "greetings/games/vocabularygames.h"
+#include "greetings/menu/gamesitems.h"
 #include "greetings/quiz/picturequiz.h"
+#include "greetings/sharedtable.h"
 #include "platform/contentpaths.h"
 #include "platform/picturebutton.h"
+#include "platform/sharedfileupdate.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
 #include "support/testfiles.h"
@@ -152,6 +158,14 @@ TEST_F(GreetingsScreens, CreditLinesFollowTheGallery) {
     EXPECT_FALSE(plain.creditLabel->text().isEmpty());
     EXPECT_TRUE(museum.creditLabel->text().startsWith(plain.creditLabel->text().chopped(1)));
     EXPECT_TRUE(museum.creditLabel->text().contains(QStringLiteral("музей")));
+    // each on the screen, above its bottom border
+    for (PictureGallery* credited : {&plain, &museum}) {
+        const QRect place = credited->creditLabel->geometry();
+        EXPECT_GE(place.left(), 0);
+        EXPECT_LE(place.right(), 799) << credited->creditLabel->text().toStdString();
+        EXPECT_LE(place.bottom(), 582);
+        EXPECT_LE(place.height(), plain.creditLabel->height());  // one line
+    }
     for (PictureGallery* none : {static_cast<PictureGallery*>(&symbols), &mongol}) {
         EXPECT_TRUE(none->creditLabel->text().isEmpty());
         EXPECT_FALSE(none->creditLabel->isEnabled());
@@ -159,3 +173,91 @@ TEST_F(GreetingsScreens, CreditLinesFollowTheGallery) {
 }
 
 }  // namespace
+
+// The games draw on a surface as large as the screen: the frame's caption
+// stays above it, where the pupil sees it.
+TEST_F(GreetingsScreens, EachGameShowsItsCaptionAboveItsSurface) {
+    registerVocabularyGames();
+    form.showOnScreen(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (int item : {2, 3, 5}) {
+        ScreenObject* screen = gamesItemOpener(item)(&form, gamesItemCaption(item));
+        ASSERT_NE(screen, nullptr) << item;
+        auto* caption = form.canvas()->findChild<QLabel*>(QStringLiteral("caption"));
+        ASSERT_NE(caption, nullptr) << item;
+        EXPECT_EQ(caption->text(), gamesItemCaption(item));
+        const QPoint middle = caption->geometry().center();
+        EXPECT_EQ(form.canvas()->childAt(middle), caption) << item;
+        delete screen;
+        setGameMode(GameMode::kMenu);
+    }
+}
+
+// Stage 3's score line stays on the screen and above its bottom border,
+// however high the score.
+TEST_F(GreetingsScreens, TheStage3ScoreLineStaysOnTheScreen) {
+    quizFolder(QStringLiteral("images/amar/x/1"), 12);
+    std::unique_ptr<PictureQuiz> quiz(
+        PictureQuiz::open(&form, QLatin1Char('x'), 1, QStringLiteral("Амитад")));
+    ASSERT_TRUE(quiz);
+    auto* stage3 = form.canvas()->findChild<ActivePicture*>(QStringLiteral("stage3"));
+    ASSERT_NE(stage3, nullptr);
+    QTest::mousePress(stage3, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(stage3, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(quiz->stage(), PictureQuiz::kFind);
+    auto* score = form.canvas()->findChild<QLabel*>(QStringLiteral("scoreLabel"));
+    ASSERT_NE(score, nullptr);
+    // every question answered right at once but for the first, answered last
+    for (int question = 0; question < 19 && quiz->stage() == PictureQuiz::kFind; ++question) {
+        const QString asked = score->text();
+        for (int slot = 1; slot <= 4 && score->text() == asked; ++slot) {
+            auto* picture = form.canvas()->findChild<ActivePicture*>(
+                QStringLiteral("answerPicture%1").arg(slot));
+            ASSERT_NE(picture, nullptr);
+            QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(5, 5));
+        }
+        EXPECT_LE(score->geometry().right(), 799) << score->text().toStdString();
+        EXPECT_LE(score->geometry().bottom(), 582) << score->text().toStdString();
+        EXPECT_GE(score->x(), 0);
+    }
+    EXPECT_TRUE(score->text().contains(QStringLiteral("Асуудал  20")))
+        << score->text().toStdString();
+}
+
+// Another computer holds the quiz's table: the pupil (who here does not
+// wait) is told, the table stays as it was, and the visit's best scores are
+// stored at the next check once the table is free.
+TEST_F(GreetingsScreens, ABusyQuizTableKeepsTheVisitForTheNextCheck) {
+    quizFolder(QStringLiteral("images/amar/x/1"), 12);
+    const QString table = folder.write(QStringLiteral("images/amar/x/1/res.sav"), "b/0#0\r\n");
+    SharedTable::setLockWait(100);
+    QLockFile other(SharedFileUpdate::lockFileName(table));
+    ASSERT_TRUE(other.lock());
+    std::unique_ptr<PictureQuiz> quiz(
+        PictureQuiz::open(&form, QLatin1Char('x'), 1, QStringLiteral("Амитад")));
+    ASSERT_TRUE(quiz);
+    quiz->Check();
+    EXPECT_EQ(readFile(QStringLiteral("images/amar/x/1/res.sav")), "b/0#0\r\n");
+    auto* note = form.canvas()->findChild<QLabel*>(QStringLiteral("noteLabel"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->text().isEmpty());
+    other.unlock();
+    quiz->GoHome();
+    quiz->Check();
+    SharedTable::setLockWait(SharedFileUpdate::kDefaultWaitMs);
+    EXPECT_EQ(readFile(QStringLiteral("images/amar/x/1/res.sav")),
+              "\xd1\xfd\xf1\xfd\xe3/0#0\r\nb/0#0\r\n");
+}
+
+// A pupil registered before the register refused letters outside the code
+// page stores results like everyone else, the letter as "?".
+TEST_F(GreetingsScreens, ALoginWithALetterOutsideTheCodePageIsStoredWithAQuestionMark) {
+    globals().currentLogin = QStringLiteral("Әли");
+    quizFolder(QStringLiteral("images/amar/x/1"), 12);
+    std::unique_ptr<PictureQuiz> quiz(
+        PictureQuiz::open(&form, QLatin1Char('x'), 1, QStringLiteral("Амитад")));
+    ASSERT_TRUE(quiz);
+    quiz->Check();
+    EXPECT_EQ(readFile(QStringLiteral("images/amar/x/1/res.sav")), "?\xeb\xe8/0#0\r\n");
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QSignalSpy>
@@ -78,6 +79,23 @@ TEST_F(PictureButtonTest, ShowsEachLookAndActsOnRelease) {
     EXPECT_EQ(button.pictureFile(), "./images/b3.jpg");
     button.setEnabled(true);
     EXPECT_EQ(button.pictureFile(), "./images/b0.bmp");
+}
+
+// The pointer passing over a disabled button leaves its disabled look.
+TEST_F(PictureButtonTest, ADisabledButtonKeepsItsLookUnderThePointer) {
+    for (const char* hover : {"", "./images/b2.bmp"}) {
+        PictureButton button;
+        button.resize(20, 10);
+        button.setLooks("./images/b0.bmp", "./images/b1.bmp", "./images/b3.jpg", hover);
+        button.show();
+        button.setEnabled(false);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(&button, &enter);
+        EXPECT_EQ(button.pictureFile(), "./images/b3.jpg") << hover;
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&button, &leave);
+        EXPECT_EQ(button.pictureFile(), "./images/b3.jpg") << hover;
+    }
 }
 
 TEST_F(PictureButtonTest, ReleaseOutsideStillActsAfterAPressOnIt) {

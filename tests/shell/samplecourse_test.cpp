@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -120,4 +121,16 @@ TEST_F(SampleCourseFiles, InformationPagesOfEverySet) {
         expectHelpPage(InfoScreen::helpAddress(set));
     }
     EXPECT_TRUE(picturesNotLoaded().isEmpty()) << picturesNotLoaded().join(", ").toStdString();
+}
+
+// The picture quiz plays one of six sounds for a right answer and one of six
+// for a wrong one; the word games one of the first four of each.
+TEST_F(SampleCourseFiles, EveryVerdictSoundOfTheGamesAndQuizzes) {
+    for (const char* verdict : {"2", "5"}) {
+        for (int k = 1; k <= 6; ++k) {
+            const QString sound = QStringLiteral("./sound/ex/%1/%2.mp3").arg(verdict).arg(k);
+            const QFileInfo file(contentFile(sound));
+            EXPECT_TRUE(file.isFile() && file.size() > 0) << sound.toStdString();
+        }
+    }
 }

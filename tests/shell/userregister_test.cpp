@@ -235,8 +235,23 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"MismatchInCase", "Нима", "p", "P", Registration::MissingFieldOrMismatch},
         RefusalCase{"Taken", "Бата", "new", "new", Registration::LoginTaken},
         RefusalCase{"TakenInOtherCase", "бАТА", "new", "new", Registration::LoginTaken},
-        RefusalCase{"TakenBuryatLetters", "өлзы", "new", "new", Registration::LoginTaken}),
+        RefusalCase{"TakenBuryatLetters", "өлзы", "new", "new", Registration::LoginTaken},
+        // letters the course code page lacks: the tables of results could
+        // not name the pupil
+        RefusalCase{"KazakhLetter", "Әли", "p", "p", Registration::LetterOutsideCodePage},
+        RefusalCase{"LatinWithDiaeresis", "Zoë", "p", "p", Registration::LetterOutsideCodePage},
+        RefusalCase{"Emoji", "Бата😀", "p", "p", Registration::LetterOutsideCodePage}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(UserRegisterTest, ARefusedLetterIsNamed) {
+    openRegister();
+    QString letter;
+    EXPECT_EQ(users.registerUser("Бата😀", "p", "p", nullptr, &letter),
+              Registration::LetterOutsideCodePage);
+    EXPECT_EQ(letter, QStringLiteral("😀"));
+    // the Buryat letters and the Russian ones are all in the page
+    EXPECT_EQ(users.registerUser("Үлзы-Һэсэг Ёлкина", "p", "p"), Registration::Ok);
+}
 
 TEST_F(UserRegisterTest, PasswordsAreStoredAsArgon2idHashesOnly) {
     const QString secret = "Нюуса-Үгэ-7319";

@@ -75,30 +75,44 @@ void paintFace(QPainter& painter, const QPainterPath& face, const QRectF& r, con
     }
 }
 
+// A caption beside the icon smaller than this is hard to read: a button tall
+// enough for both then shows the caption under the icon.
+constexpr int kLeastSideCaption = 14;
+
 void paintContent(QPainter& painter, const PictureDesc& desc, const QRectF& r, const LookStyle& s) {
     const bool greyed = desc.look == ButtonLook::Disabled;
     // Room on the right for the rounded end and the text's shadow, so a long
     // caption never touches the button's edge.
     const double endRoom = std::max(8.0, r.height() * 0.22);
     QRectF textBox = r.adjusted(4, 1, -endRoom, -1);
+    const int startSize = static_cast<int>(r.height() * 0.45);
     if (!desc.icon.isEmpty()) {
         const double iconSize = std::min(r.height() * 0.66, r.width() * 0.8);
-        const QRectF iconBox =
+        QRectF iconBox =
             desc.caption.isEmpty()
                 ? QRectF(r.center().x() - iconSize / 2, r.center().y() - iconSize / 2, iconSize,
                          iconSize)
                 : QRectF(r.left() + 5, r.center().y() - iconSize / 2, iconSize, iconSize);
-        draw::drawIcon(painter, desc.icon, iconBox, desc.accent, greyed);
         textBox.setLeft(iconBox.right() + 4);
+        const bool stacked =
+            !desc.caption.isEmpty() && desc.textSize == 0 && r.height() >= 60 &&
+            draw::fittingPixelSize(desc.caption, textBox, true, startSize) < kLeastSideCaption;
+        if (stacked) {
+            const double band = std::max(22.0, r.height() * 0.3);
+            const double stackedIcon = std::min(r.height() - band - 10, r.width() * 0.7);
+            iconBox =
+                QRectF(r.center().x() - stackedIcon / 2, r.top() + 6, stackedIcon, stackedIcon);
+            textBox =
+                QRectF(r.left() + endRoom / 2, r.bottom() - band - 2, r.width() - endRoom, band);
+        }
+        draw::drawIcon(painter, desc.icon, iconBox, desc.accent, greyed);
     }
     draw::TextStyle text;
     text.colour = greyed ? QColor(0xf2, 0xf2, 0xf2) : Qt::white;
     text.shadow = greyed ? QColor(Qt::transparent) : draw::withAlpha(s.body.darker(250), 200);
     text.pixelSize = desc.textSize;
-    if (text.pixelSize == 0) {
-        text.pixelSize = draw::fittingPixelSize(desc.caption, textBox, true,
-                                                static_cast<int>(r.height() * 0.45));
-    }
+    if (text.pixelSize == 0)
+        text.pixelSize = draw::fittingPixelSize(desc.caption, textBox, true, startSize);
     draw::drawText(painter, desc.caption, textBox, text);
 }
 

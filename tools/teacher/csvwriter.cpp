@@ -23,8 +23,9 @@ QString kindName(GradeEntry::Kind kind) {
 }
 
 QStringList pupilFields(const Pupil& pupil) {
-    return {csvField(pupil.address.toString()), csvTextField(pupil.login),
-            csvTextField(pupil.screen)};
+    // Bytes that are no letters go escaped, as the console shows them.
+    return {csvField(pupil.address.toString()), csvTextField(shownText(pupil.login, 400)),
+            csvTextField(shownText(pupil.screen, 400))};
 }
 
 QStringList gradeFields(const GradeEntry& g) {

@@ -1,5 +1,6 @@
 #include "teacherlink.h"
 
+#include <QDebug>
 #include <QNetworkDatagram>
 #include <QTimer>
 
@@ -11,11 +12,14 @@ namespace {
 constexpr qint64 kHelloBurstMs = 1000;
 constexpr int kByeDelayMs = 250;
 constexpr qint64 kMaxDatagram = 512;
+// Hellos remembered to tell a burst from a new start; forgotten beyond this.
+constexpr int kMaxHellosKept = 1024;
 
 }  // namespace
 
 TeacherLink::TeacherLink(const classroom::ClassroomSettings& settings, QObject* parent)
     : QObject(parent), settings_(settings), records_(settings.readTimeoutMs) {
+    records_.setLimits(kRecordsPerComputer, kRecordsInAll);
     connect(&records_, &classroom::RecordServer::recordReceived, this, &TeacherLink::pupilRecord);
     connect(&udp_, &QUdpSocket::readyRead, this, &TeacherLink::readDatagrams);
     clock_.start();
@@ -45,11 +49,11 @@ void TeacherLink::announce() {
     broadcast(QByteArrayLiteral("srvhello"));
 }
 
-bool TeacherLink::greet(const QHostAddress& pupil) {
+quint64 TeacherLink::greet(const QHostAddress& pupil) {
     return send(pupil, classroom::kTeacherHereCode, QString());
 }
 
-bool TeacherLink::sendMessage(const QHostAddress& pupil, const QString& text) {
+quint64 TeacherLink::sendMessage(const QHostAddress& pupil, const QString& text) {
     return send(pupil, classroom::kMessageCode, text);
 }
 
@@ -68,15 +72,47 @@ void TeacherLink::readDatagrams() {
         const qint64 now = clock_.elapsed();
         const auto last = lastHello_.constFind(key);
         if (last != lastHello_.constEnd() && now - *last < kHelloBurstMs) continue;
+        if (lastHello_.size() >= kMaxHellosKept) lastHello_.clear();
         lastHello_.insert(key, now);
         greet(pupil);
         emit pupilHello(pupil);
     }
 }
 
-bool TeacherLink::send(const QHostAddress& pupil, quint8 code, const QString& text) {
-    return classroom::sendRecord(pupil, settings_.pupilTcpPort, classroom::encodeRecord(code, text),
-                                 settings_.sendTimeoutMs);
+int TeacherLink::waiting() const {
+    int all = 0;
+    for (const Outgoing& out : outgoing_)
+        all += out.queue->waiting();
+    return all;
+}
+
+quint64 TeacherLink::send(const QHostAddress& pupil, quint8 code, const QString& text) {
+    Outgoing* out = outgoingTo(classroom::plainAddress(pupil));
+    if (!out) {
+        qInfo().noquote() << QStringLiteral("teacher: too many computers, nothing sent to %1")
+                                 .arg(pupil.toString());
+        return 0;
+    }
+    const quint64 id = ++lastId_;
+    out->ids.insert(out->queue->send(classroom::plainAddress(pupil), settings_.pupilTcpPort,
+                                     classroom::encodeRecord(code, text)),
+                    id);
+    return id;
+}
+
+TeacherLink::Outgoing* TeacherLink::outgoingTo(const QHostAddress& pupil) {
+    const QString key = pupil.toString();
+    if (auto it = outgoing_.find(key); it != outgoing_.end()) return &*it;
+    if (outgoing_.size() >= kMaxComputers) return nullptr;
+    Outgoing out{new classroom::ReportQueue(settings_.sendTimeoutMs, this), {}};
+    connect(out.queue, &classroom::ReportQueue::finished, this,
+            [this, key, pupil](quint64 queueId, bool delivered) {
+                const auto it = outgoing_.find(key);
+                if (it == outgoing_.end()) return;
+                const quint64 id = it->ids.take(queueId);
+                if (id) emit sent(id, pupil, delivered);
+            });
+    return &*outgoing_.insert(key, out);
 }
 
 void TeacherLink::broadcast(const QByteArray& datagram) {
@@ -90,6 +126,10 @@ void feedModel(TeacherLink* link, ClassModel* model) {
                          model->apply(pupil, record);
                      });
     QObject::connect(link, &TeacherLink::pupilHello, model, &ClassModel::pupilSeen);
+    QObject::connect(link, &TeacherLink::sent, model,
+                     [model](quint64, const QHostAddress& pupil, bool delivered) {
+                         if (!delivered) model->noAnswer(pupil);
+                     });
 }
 
 }  // namespace tavolin::teacher

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <QHash>
+#include <QHostAddress>
 #include <QMainWindow>
+#include <QSet>
 #include <functional>
 
+#include "classgrid.h"
+
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -11,6 +17,7 @@ namespace tavolin::teacher {
 
 class ClassModel;
 class TeacherLink;
+struct GradeEntry;
 
 // The teacher console: a row per pupil (login, whether the pupil's program
 // is still linked, the screen it shows), the session's grades as a grid of
@@ -18,7 +25,9 @@ class TeacherLink;
 // detailed list of grades beside it, a message to one pupil or to all, the
 // announcement, the end of the link (asked first) and the saving of the
 // session's results. The status line is always there, so nothing moves
-// under the pointer when a message appears.
+// under the pointer when a message appears; its right end tells how many
+// pupils are on the link. Every record changes only the cells it concerns,
+// and nothing the window sends makes it wait.
 class TeacherWindow : public QMainWindow {
     Q_OBJECT
 
@@ -29,6 +38,7 @@ class TeacherWindow : public QMainWindow {
     QTableWidget* gradeGrid() const { return grid_; }
     QTableWidget* gradeTable() const { return grades_; }
     QLineEdit* messageEdit() const { return message_; }
+    QLabel* summary() const { return summary_; }
 
     // Asks a yes/no question before the link is ended; a dialog by default.
     void setConfirmation(std::function<bool(const QString&)> confirm);
@@ -41,10 +51,26 @@ class TeacherWindow : public QMainWindow {
     bool saveCsv(const QString& path);
 
   private:
+    // A message on its way to one pupil (`login`) or to all.
+    struct MessageRound {
+        QString text;
+        QString login;
+        QSet<quint64> waiting;
+        int delivered = 0;
+        int total = 0;
+    };
+
     void buildLayout();
+    void showSummary();
     void showPupil(int row);
-    void showGrid();
+    void removePupil(int row);
     void showNewGrade(int row);
+    void showGrade(int row, const GradeEntry& entry);
+    void startMessage(const QList<QHostAddress>& pupils, const QString& login);
+    void messageSent(quint64 id, const QHostAddress& pupil, bool delivered);
+    void finishMessage();
+    void countRefused(const QHostAddress& pupil);
+    void sayRefused();
     void askAndSaveCsv();
     void say(const QString& text);
     bool askEndLink(const QString& question);
@@ -55,6 +81,12 @@ class TeacherWindow : public QMainWindow {
     QTableWidget* grid_;
     QTableWidget* grades_;
     QLineEdit* message_;
+    QLabel* summary_;
+    ClassGrid gridModel_;
+    MessageRound round_;
+    bool scrollPending_ = false;
+    // Records refused since the status line last told of them, by computer.
+    QHash<QString, int> refused_;
     std::function<bool(const QString&)> confirm_;
 };
 

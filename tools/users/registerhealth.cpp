@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <atomic>
 
+#include "platform/storefile.h"
+
 namespace tavolin::users {
 namespace {
 
@@ -67,6 +69,7 @@ RegisterProblem inspect(QSqlDatabase& db, const QString& file, bool forWriting) 
 
 RegisterProblem diagnoseRegister(const QString& file, bool forWriting) {
     if (!QFileInfo(file).isFile()) return RegisterProblem::Missing;
+    if (storeFileKind(file) == StoreFileKind::Jet) return RegisterProblem::OldFormat;
     static std::atomic<int> counter{0};
     const QString name = QStringLiteral("tavolin.users.health.%1").arg(++counter);
     RegisterProblem problem = RegisterProblem::None;
@@ -102,6 +105,13 @@ QString describeProblem(RegisterProblem problem, const QString& file) {
                        "Реестр учеников %1 повреждён или это не реестр учеников\n"
                        "(нужна база SQLite с таблицей usr1 и полями login и password). "
                        "Ничего не изменено.")
+                .arg(file);
+        case RegisterProblem::OldFormat:
+            return QStringLiteral(
+                       "Реестр учеников %1 записан старой программой курса (база Access),\n"
+                       "tavolin-users его не читает. Перенесите папку курса программой\n"
+                       "tavolin-import: tavolin-import СТАРАЯ_ПАПКА НОВАЯ_ПАПКА. Ничего не "
+                       "изменено.")
                 .arg(file);
         case RegisterProblem::ReadOnly:
             return QStringLiteral(

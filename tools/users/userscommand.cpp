@@ -5,8 +5,10 @@
 
 #include "gradesexport.h"
 #include "platform/contentpaths.h"
+#include "platform/serveraddress.h"
 #include "platform/tabledataset.h"
 #include "registerhealth.h"
+#include "shell/registerlocation.h"
 #include "shell/userregister.h"
 
 namespace tavolin::users {
@@ -16,6 +18,7 @@ const QString kRegisterPath = QStringLiteral("./data/usr");
 
 struct CommandLine {
     QString folder;
+    QString registerUri;
     bool yes = false;
     bool help = false;
     QStringList words;  // the command and its operands
@@ -31,6 +34,12 @@ std::optional<CommandLine> parse(const QStringList& arguments, QString* error) {
                 return std::nullopt;
             }
             line.folder = arguments[++i];
+        } else if (arg == QLatin1String("--register")) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
+                *error = QStringLiteral("После --register нужен адрес сервера реестра.");
+                return std::nullopt;
+            }
+            line.registerUri = arguments[++i];
         } else if (arg == QLatin1String("--yes") || arg == QLatin1String("-y")) {
             line.yes = true;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
@@ -97,6 +106,13 @@ class Session {
 
   private:
     bool openRegister(bool forWriting) {
+        forWriting_ = forWriting;
+        if (RegisterLocation::current().onServer()) {
+            QString why;
+            file_ = ServerAddress::parse(RegisterLocation::current().store(), &why)->display();
+            if (!register_.open(&why)) return storeFailed(why);
+            return true;
+        }
         const QString folder = QDir(line_.folder).absolutePath();
         file_ = QDir(folder).filePath(QStringLiteral("data/usr"));
         if (!QFileInfo(folder).isDir()) return registerFailed(RegisterProblem::Missing);
@@ -118,7 +134,9 @@ class Session {
     // A call of the register failed: word what is wrong with it now, or
     // else pass on the store's own reason.
     int storeFailed(const QString& why) {
-        const RegisterProblem problem = diagnoseRegister(file_, forWriting_);
+        const RegisterProblem problem = RegisterLocation::current().onServer()
+                                            ? RegisterProblem::None
+                                            : diagnoseRegister(file_, forWriting_);
         if (problem != RegisterProblem::None) {
             registerFailed(problem);
         } else {
@@ -257,7 +275,7 @@ class Session {
 
 QString usersHelp() {
     return QStringLiteral(
-        "Использование: tavolin-users [--content ПАПКА] КОМАНДА\n"
+        "Использование: tavolin-users [--content ПАПКА | --register URI] КОМАНДА\n"
         "Ведение реестра учеников Tavolin (data/usr папки программы).\n\n"
         "  list                      логины и сколько оценок и диктантов у каждого\n"
         "  reset-password ЛОГИН      новый пароль (дважды; в сценарии — строкой на входе)\n"
@@ -265,7 +283,10 @@ QString usersHelp() {
         "  remove ЛОГИН [--yes]      удалить ученика с оценками (спрашивает, если нет --yes)\n"
         "  export ФАЙЛ.csv           оценки всех учеников для электронной таблицы\n\n"
         "  --content ПАПКА  папка программы (или TAVOLIN_CONTENT); по умолчанию папка,\n"
-        "                   где лежит tavolin-users\n\n"
+        "                   где лежит tavolin-users\n"
+        "  --register URI   реестр на сервере PostgreSQL (или TAVOLIN_REGISTER), например\n"
+        "                   postgresql://server/tavolin?sslmode=verify-full; пароль не в\n"
+        "                   адресе, а в ~/.pgpass (PGPASSFILE) или PGSERVICE\n\n"
         "Код выхода: 0 — сделано; 1 — отказ (неверная команда, нет такого ученика, ответ\n"
         "«нет»); 2 — реестр не найден, занят, повреждён или не записывается.\n");
 }
@@ -282,6 +303,12 @@ int runUsersCommand(const QStringList& arguments, const QString& defaultFolder,
         console.print(usersHelp());
         return kDone;
     }
+    const RegisterLocation where = RegisterLocation::choose(line->registerUri, &error);
+    if (!error.isEmpty()) {
+        console.error(error);
+        return kRefused;
+    }
+    RegisterLocation::setCurrent(where);
     if (line->folder.isEmpty()) line->folder = qEnvironmentVariable("TAVOLIN_CONTENT");
     if (line->folder.isEmpty()) line->folder = defaultFolder;
     Session session(*line, console);

@@ -12,6 +12,9 @@ constexpr int kBlockLines = 7;
 constexpr int kFirstBlockLine = 3;  // line numbers count from 1
 constexpr qsizetype kLongAnswer = 50;
 constexpr qsizetype kFirstLineLimit = 37;
+// The course's file holds a few dozen questions in some kilobytes; a file
+// larger than this is not a question file.
+constexpr qint64 kLargestFile = 1024 * 1024;
 
 std::optional<int> numberAt(const QStringList& lines, int lineNumber) {
     bool ok = false;
@@ -29,20 +32,20 @@ std::optional<std::vector<QuizQuestion>> QuestionFile::parse(const QStringList& 
     };
     const auto count = numberAt(lines, 1);
     if (!count || *count < 1)
-        return fail(QStringLiteral("line 1 must hold the number of questions"));
+        return fail(QStringLiteral("в первой строке должно стоять число вопросов"));
     std::vector<QuizQuestion> questions;
     for (int k = 0; k < *count; ++k) {
         const int first = kBlockLines * k + kFirstBlockLine;
         const int rightLine = first + 4;
         if (rightLine > lines.size()) {
-            return fail(QStringLiteral("the file ends at line %1, before question %2 of %3")
+            return fail(QStringLiteral("файл кончается на строке %1, до вопроса %2 из %3")
                             .arg(lines.size())
                             .arg(k + 1)
                             .arg(*count));
         }
         const auto right = numberAt(lines, rightLine);
         if (!right || *right < 1 || *right > 3) {
-            return fail(QStringLiteral("line %1 must hold the number of the right answer, 1 to 3")
+            return fail(QStringLiteral("в строке %1 должен стоять номер верного ответа, от 1 до 3")
                             .arg(rightLine));
         }
         QuizQuestion question;
@@ -61,13 +64,22 @@ std::optional<std::vector<QuizQuestion>> QuestionFile::read(const QString& file,
         if (error) *error = QStringLiteral("Quests.txt is not found");
         return std::nullopt;
     }
-    QString text = text::decode(in.readAll());
+    if (in.size() > kLargestFile) {
+        if (error) {
+            *error = QStringLiteral(
+                         "Файл Quests.txt слишком большой для файла вопросов: больше "
+                         "%1 КБ.")
+                         .arg(kLargestFile / 1024);
+        }
+        return std::nullopt;
+    }
+    QString text = text::decode(in.read(kLargestFile));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     QString why;
     auto questions = parse(lines, &why);
-    if (!questions && error) *error = QStringLiteral("Quests.txt: %1").arg(why);
+    if (!questions && error) *error = QStringLiteral("Файл Quests.txt повреждён: %1.").arg(why);
     return questions;
 }
 

@@ -23,8 +23,9 @@ class QuestionFile {
   public:
     // Reads the whole file at once, so that a fault is found before the quiz
     // starts: none, and `error` naming the line, when the file is missing, a
-    // line that must hold a number does not, or the file ends before the
-    // last question's number of the right answer.
+    // line that must hold a number does not, the file ends before the last
+    // question's number of the right answer, or it is larger than a
+    // question file (1 MB), which is not read.
     static std::optional<std::vector<QuizQuestion>> read(const QString& file, QString* error);
     static std::optional<std::vector<QuizQuestion>> parse(const QStringList& lines, QString* error);
 };

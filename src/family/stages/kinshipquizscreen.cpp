@@ -91,6 +91,29 @@ KinshipQuizScreen::KinshipQuizScreen(MainWindow* form, QuizDraw draw)
 
 KinshipQuizScreen::~KinshipQuizScreen() = default;
 
+void KinshipQuizScreen::placeAnswers(const std::array<FamilyLabel*, 4>& labels) {
+    constexpr int kLeft = 685;
+    constexpr int kLeftmost = 677;  // stage button 3 ends at 675
+    constexpr int kRightEdge = 798;
+    constexpr int kSmallestFont = 8;
+    int widest = 0;
+    for (FamilyLabel* label : labels) {
+        label->setFont(courseFont(kAnswerFont));
+        label->adjustSize();
+        widest = std::max(widest, label->width());
+    }
+    const int left = std::clamp(kRightEdge - widest, kLeftmost, kLeft);
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        FamilyLabel* label = labels[k];
+        for (int size = kAnswerFont - 1;
+             label->width() > kRightEdge - left && size >= kSmallestFont; --size) {
+            label->setFont(courseFont(size));
+            label->adjustSize();
+        }
+        label->move(left, 350 + 20 * static_cast<int>(k));
+    }
+}
+
 void KinshipQuizScreen::NextQuestion() {
     family_->showFamily();
     for (QLabel* mark : marks_)
@@ -106,10 +129,9 @@ void KinshipQuizScreen::NextQuestion() {
     mark->adjustSize();
     mark->show();
     for (int k = 1; k <= KinshipQuiz::kOffered; ++k) {
-        FamilyLabel* label = answerLabels[static_cast<std::size_t>(k - 1)];
-        label->setText(quiz_.slotText(k));
-        label->adjustSize();
+        answerLabels[static_cast<std::size_t>(k - 1)]->setText(quiz_.slotText(k));
     }
+    placeAnswers(answerLabels);
     questionCounter->setText(questionCounterText(quiz_.questionNumber()));
     questionCounter->adjustSize();
     questionCounter->show();
@@ -152,8 +174,7 @@ void KinshipQuizScreen::ShowResult() {
          {StageBar::Stage1, StageBar::Stage2, StageBar::Stage4, StageBar::Stage5}) {
         stageBar_->setUsable(b, true);
     }
-    loadFamilyPicture(stageBar_->button(StageBar::Stage3),
-                      QStringLiteral("\\design\\Episode I\\3 shata_active.bmp"));
+    stageBar_->letOwnStageRestart();  // as on stage 4: a new quiz
     questionCounter->hide();
     rightCounter->hide();
     const QuizResult result = quiz_.result();
@@ -171,6 +192,8 @@ void KinshipQuizScreen::ShowResult() {
     family_->setVisible(false);
     for (QLabel* mark : marks_)
         mark->hide();
+    // The frame shows the result's picture, not the last asked person.
+    loadFamilyPicture(portrait, QStringLiteral("\\design\\Episode I\\result.bmp"));
 }
 
 }  // namespace tavolin::family

@@ -26,6 +26,11 @@ class KinshipQuizScreen : public ScreenObject {
 
     const KinshipQuiz& quiz() const { return quiz_; }
 
+    // Places the four offered terms in their column at the right, at their
+    // left 685 while the longest fits on the screen; a longer one moves the
+    // column left as far as the stage buttons allow, then is set smaller.
+    static void placeAnswers(const std::array<FamilyLabel*, 4>& labels);
+
   private:
     void NextQuestion();
     void PressAnswer(int slot);

@@ -216,8 +216,12 @@ void TwentyQuestionsScreen::makeBarUsable() {
 
 void TwentyQuestionsScreen::ShowResult() {
     makeBarUsable();
-    questionCounter->hide();
-    rightCounter->hide();
+    // The counters stay in their box with the final count, which would
+    // otherwise stand empty beside the result.
+    questionCounter->setText(questionCounterText(quiz_->questionNumber()));
+    questionCounter->adjustSize();
+    rightCounter->setText(rightCounterText(quiz_->rightCount()));
+    rightCounter->adjustSize();
     splitAnswer_ = 0;
     const QuizResult result = quiz_->result();
     questionLabel->setText(resultHeading());

@@ -1,8 +1,11 @@
 #include "greetings/bodygame/bodygamescreen.h"
 
+#include <QLabel>
+
 #include "greetings/bodygame/bodygamedata.h"
 #include "greetings/games/gameframe.h"
 #include "greetings/games/gamesurface.h"
+#include "greetings/games/wordlabel.h"
 #include "platform/picturebutton.h"
 #include "platform/pictures.h"
 #include "shell/globals.h"
@@ -104,6 +107,11 @@ void BodyGameScreen::createOwnControls() {
         thumb->show();
         thumbs_.append(thumb);
     }
+    partPicture_ = new QLabel(canvas());
+    own(partPicture_);
+    partPicture_->setObjectName(QStringLiteral("partPicture"));
+    partPicture_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    partPicture_->hide();
 }
 
 bool BodyGameScreen::thumbsShown() const {
@@ -125,7 +133,19 @@ void BodyGameScreen::wordHovered(int number, bool entered) {
     if (stage_ != 0 || number > 5) return;
     const QString picture =
         entered ? QStringLiteral("t%1.bmp").arg(number) : QStringLiteral("t%1_1.bmp").arg(number);
-    surface_->drawPart(loadPicture(folderFile(picture)), bodygame::partPlace(number));
+    const QPixmap part = loadPicture(folderFile(picture));
+    surface_->drawPart(part, bodygame::partPlace(number));
+    if (!entered || part.isNull() || resultsShown_) {
+        partPicture_->hide();
+        return;
+    }
+    partPicture_->setPixmap(part);
+    partPicture_->setGeometry(QRect(bodygame::partPlace(number), part.size()));
+    partPicture_->show();
+    partPicture_->raise();
+    for (WordLabel* label : wordLabels_) {
+        if (label->isVisible()) label->raise();
+    }
 }
 
 void BodyGameScreen::goToStage(int stage) {

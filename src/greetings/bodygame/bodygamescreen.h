@@ -48,6 +48,8 @@ class BodyGameScreen : public WordGameScreen {
     void setThumbsVisible(bool visible);
 
     QVector<ActivePicture*> thumbs_;
+    // The hovered word's part, over the region thumbnails and under the words.
+    QLabel* partPicture_ = nullptr;
 };
 
 }  // namespace tavolin

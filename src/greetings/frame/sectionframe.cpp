@@ -1,5 +1,6 @@
 #include "greetings/frame/sectionframe.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 
 #include "greetings/gamemode.h"
@@ -64,6 +65,12 @@ SectionFrame::SectionFrame(MainWindow* form, QChar letter, int number, bool ownB
     captionLabel->setAttribute(Qt::WA_TranslucentBackground);
     captionLabel->setFont(courseFont(20));
     captionLabel->setStyleSheet(QStringLiteral("color:rgb(238,238,238);background:transparent;"));
+    // The light caption stays readable on the games' light backgrounds too.
+    auto* shadow = new QGraphicsDropShadowEffect(captionLabel);
+    shadow->setColor(QColor(0, 0, 0, 170));
+    shadow->setBlurRadius(6);
+    shadow->setOffset(1, 1);
+    captionLabel->setGraphicsEffect(shadow);
     captionLabel->move(80, 25);
     captionLabel->setMinimumWidth(150);
     captionLabel->show();
@@ -102,10 +109,12 @@ void SectionFrame::SetHomeHint(const QString& hint) {
     homeImage->setToolTip(hint);
 }
 
+// The caption too: a game's surface covers the whole screen.
 void SectionFrame::BringButtonsToFront() {
     for (PictureButton* button :
          {homeImage, exitImage, helpImage, checkImage, nextImage, prevImage, vocabImage})
         button->raise();
+    captionLabel->raise();
 }
 
 void SectionFrame::setButtonEnabled(PictureButton* button, bool enabled) {

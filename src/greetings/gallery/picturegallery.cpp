@@ -14,18 +14,28 @@
 
 namespace tavolin::greetings {
 
+// On one line between the left margin and the screen's right edge, above
+// the border along the bottom: a long credit is set smaller.
+void PictureGallery::placeCredit() {
+    constexpr int kLeft = 100, kRight = 796, kBorderTop = 582;
+    for (int size = 13; size >= 9; --size) {
+        creditLabel->setFont(courseFont(size));
+        creditLabel->adjustSize();
+        if (creditLabel->width() <= kRight - kLeft) break;
+    }
+    creditLabel->move(kLeft, std::min(570, kBorderTop - creditLabel->height()));
+}
+
 PictureGallery::PictureGallery(MainWindow* form, int number)
     : SectionFrame(form, QLatin1Char('y'), number) {
     checkImage->hide();
 
     creditLabel = make<QLabel>();
     creditLabel->setObjectName(QStringLiteral("credit"));
-    creditLabel->setFont(courseFont(13));
     creditLabel->setStyleSheet(QStringLiteral("color:rgb(240,240,240);background:transparent;"));
     creditLabel->setText(galleryCredit(number));
     creditLabel->setEnabled(!creditLabel->text().isEmpty());
-    creditLabel->move(100, 570);
-    creditLabel->adjustSize();
+    placeCredit();
     creditLabel->setVisible(creditLabel->isEnabled());
 
     DisableNavigation();

@@ -46,6 +46,9 @@ class PictureGallery : public SectionFrame {
 
     QStringList titles_;
     int pictureIndex_ = 0;
+
+  private:
+    void placeCredit();
 };
 
 }  // namespace tavolin::greetings

@@ -1,7 +1,7 @@
 #include "greetings/games/resulttable.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <algorithm>
 
 #include "platform/textcodec.h"
 
@@ -16,39 +16,45 @@ QString fieldText(QString text) {
     return text;
 }
 
+int wholeNumber(const QString& text, bool* ok) {
+    return text.trimmed().toInt(ok);
+}
+
 }  // namespace
 
 ResultTable::ResultTable(int stageCount) : stageCount_(stageCount) {
-    rows_.fill(emptyRow(), kRows);
+    rows_.fill(blankRow(), kRows);
 }
 
-ResultRow ResultTable::emptyRow() const {
+ResultRow ResultTable::blankRow() const {
     ResultRow row;
     row.stages.fill(0, stageCount_);
+    for (int s = 0; s < stageCount_; ++s)
+        row.stageTexts.append(QString());
     return row;
 }
 
-bool ResultTable::parseLine(const QString& line, ResultRow* row) const {
-    *row = emptyRow();
+// As the course has always read a row: the text before the first "#" is the
+// total, the next fields in turn the login and the stages.
+ResultRow ResultTable::parseLine(const QString& line, bool* whole) const {
+    ResultRow row = blankRow();
+    row.line = line;
     const QStringList fields = line.split(QLatin1Char('#'));
     // Every field is followed by "#", so a whole line splits into one more part.
-    if (fields.size() < stageCount_ + 3) return false;
-    if (fields[0].trimmed().isEmpty()) return true;  // an empty row, written as such
-    bool ok = false;
-    const int total = fields[0].trimmed().toInt(&ok);
-    if (!ok || total < 0) return false;
-    row->login = fields[1];
-    qint64 sum = 0;  // stage counts of a damaged line may add up past int
-    for (int stage = 0; stage < stageCount_; ++stage) {
-        const int right = fields[2 + stage].trimmed().toInt(&ok);
-        if (!ok || right < 0) return false;
-        row->stages[stage] = right;
-        sum += right;
+    if (fields.size() < stageCount_ + 3) *whole = false;
+    row.totalText = fields.value(0);
+    row.login = fields.value(1);
+    for (int s = 0; s < stageCount_; ++s) {
+        row.stageTexts[s] = fields.value(2 + s);
+        bool ok = false;
+        const int right = wholeNumber(row.stageTexts[s], &ok);
+        row.stages[s] = ok ? right : 0;
     }
-    if (sum != total) return false;
-    row->total = total;
-    row->empty = false;
-    return true;
+    bool ok = false;
+    row.total = wholeNumber(row.totalText, &ok);
+    row.empty = !ok;
+    if (!ok) row.total = 0;
+    return row;
 }
 
 bool ResultTable::parse(const QString& text) {
@@ -58,43 +64,43 @@ bool ResultTable::parse(const QString& text) {
     }
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     bool whole = lines.size() == kRows;
-    for (int i = 0; i < kRows; ++i) {
-        if (i >= lines.size()) {
-            rows_[i] = emptyRow();
-            continue;
-        }
-        if (!parseLine(lines[i], &rows_[i])) {
-            rows_[i] = emptyRow();
-            whole = false;
-        }
-    }
+    for (int i = 0; i < kRows; ++i)
+        rows_[i] = i < lines.size() ? parseLine(lines[i], &whole) : blankRow();
     return whole;
 }
 
 QString ResultTable::format() const {
     QString text;
     for (const ResultRow& row : rows_) {
-        if (row.empty) {
-            text += QString(stageCount_ + 2, QLatin1Char('#'));
+        if (!row.line.isNull()) {
+            text += row.line;
         } else {
-            text += QString::number(row.total) + QLatin1Char('#') + fieldText(row.login) +
-                    QLatin1Char('#');
-            for (int right : row.stages)
-                text += QString::number(right) + QLatin1Char('#');
+            text += row.totalText + QLatin1Char('#') + row.login + QLatin1Char('#');
+            for (const QString& right : row.stageTexts)
+                text += right + QLatin1Char('#');
         }
         text += QStringLiteral("\r\n");
     }
     return text;
 }
 
+QByteArray ResultTable::bytes() const {
+    return text::encodeReplacing(format());
+}
+
 int ResultTable::insert(const QString& login, const QVector<int>& stageResults) {
-    ResultRow entry = emptyRow();
-    entry.login = login;
+    ResultRow entry = blankRow();
+    entry.login = fieldText(login);
     for (int stage = 0; stage < stageCount_ && stage < stageResults.size(); ++stage) {
         entry.stages[stage] = stageResults[stage];
+        entry.stageTexts[stage] = QString::number(stageResults[stage]);
         entry.total += stageResults[stage];
     }
+    entry.totalText = QString::number(entry.total);
     entry.empty = false;
+    // Rows without a result sort below every result, wherever they were read.
+    std::stable_partition(rows_.begin(), rows_.end(),
+                          [](const ResultRow& row) { return !row.empty; });
     for (int i = 0; i < kRows; ++i) {
         if (rows_[i].empty || rows_[i].total <= entry.total) {
             rows_.insert(i, entry);
@@ -107,22 +113,16 @@ int ResultTable::insert(const QString& login, const QVector<int>& stageResults) 
 
 bool ResultTable::load(const QString& fileName, QString* error) {
     QFile file(fileName);
+    if (!file.exists()) {
+        parse(QString());
+        return true;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         parse(QString());
         if (error) *error = file.errorString();
         return false;
     }
-    return parse(text::decode(file.readAll()));
-}
-
-bool ResultTable::save(const QString& fileName, QString* error) const {
-    const auto bytes = text::encode(format(), error);
-    if (!bytes) return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
+    parse(text::decode(file.readAll()));
     return true;
 }
 

@@ -7,10 +7,12 @@
 #include "greetings/games/gamesound.h"
 #include "greetings/games/gamesurface.h"
 #include "greetings/games/wordlabel.h"
+#include "greetings/sharedtable.h"
 #include "platform/contentpaths.h"
 #include "platform/fonts.h"
 #include "platform/picturebutton.h"
 #include "platform/pictures.h"
+#include "platform/textcodec.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
 #include "shell/messagewindow.h"
@@ -60,16 +62,22 @@ WordGameScreen::WordGameScreen(MainWindow* form, GameFrame* frame, WordGameSetup
       table_(static_cast<int>(setup_.words.size())) {}
 
 WordGameScreen::~WordGameScreen() {
+    // A last quiet try for a result the pupil chose not to wait for.
+    if (!waiting_.isEmpty()) {
+        if (const auto file = resultFile()) {
+            ResultTable merged(table_.stageCount());
+            int row = -1;
+            SharedFileUpdate(*file).apply(mergeWaiting(&merged, &row));
+        }
+    }
     if (form_->Image1) {
         form_->Image1->show();
         form_->Image1->lower();
     }
 }
 
-QString WordGameScreen::resultFile() const {
-    return ContentPaths::current()
-        .resolveForWriting(setup_.folder + QStringLiteral("res.txt"))
-        .value_or(QString());
+std::optional<QString> WordGameScreen::resultFile(QString* error) const {
+    return greetings::SharedTable::file(setup_.folder + QStringLiteral("res.txt"), error);
 }
 
 void WordGameScreen::build() {
@@ -79,9 +87,8 @@ void WordGameScreen::build() {
     surface_->show();
     surface_->raise();
 
-    // A missing, short or damaged table is completed with empty rows at once.
-    const QString file = resultFile();
-    if (!file.isEmpty() && !table_.load(file)) table_.save(file);
+    // Read as it stands; nothing is written before a result is stored.
+    if (const auto file = resultFile()) table_.load(*file);
     createResultRows();
 
     for (int s = 0; s < setup_.words.size(); ++s) {
@@ -167,11 +174,9 @@ void WordGameScreen::fillResultRows(int newRow) {
         const int columns = static_cast<int>(row.size());
         for (int c = 0; c < columns; ++c) {
             QString text;
-            if (!result.empty) {
-                text = c == 0             ? result.login
-                       : c == columns - 1 ? QString::number(result.total)
-                                          : QString::number(result.stages[c - 1]);
-            }
+            text = c == 0             ? result.login
+                   : c == columns - 1 ? result.totalText
+                                      : result.stageTexts.value(c - 1);
             row[c]->setText(text);
             row[c]->adjustSize();
             setColour(row[c], i == newRow ? QColor(255, 0, 0) : QColor(Qt::black));
@@ -292,26 +297,83 @@ void WordGameScreen::finishTest() {
     stage_ = test_.stageCount();
     setStageColours();
     const bool signedIn = globals().signedIn && !globals().currentLogin.isEmpty();
-    const QString login = signedIn ? globals().currentLogin : QStringLiteral("?");
-    const int row = table_.insert(login, test_.stageRight());
-    fillResultRows(markNewRow_ ? row : -1);
     QString message;
-    if (!signedIn) {
+    int row = -1;
+    if (signedIn) {
+        waiting_.append({globals().currentLogin, test_.stageRight()});
+        row = storeWaiting(&message);
+    } else {
+        row = table_.insert(QStringLiteral("?"), test_.stageRight());
         message = QStringLiteral(
             "Танай нэрэ мэдэгдэнэгүй: үрэ дүн энэ удаада харагдаха, "
             "харин хадагалагдахагүй.");
-    } else if (row >= 0) {
-        const QString file = resultFile();
-        QString error;
-        if (file.isEmpty() || !table_.save(file, &error))
-            message = QStringLiteral("Үрэ дүн хадагалагдаагүй: файл бэшэгдэнэгүй.");
     }
+    fillResultRows(markNewRow_ ? row : -1);
     testFinished(row);
-    showResults();
+    showResultTable();
     if (!message.isEmpty()) ShowMsgWnd(message, QString(), 1);
 }
 
+SharedFileUpdate::Merge WordGameScreen::mergeWaiting(ResultTable* merged, int* row) const {
+    return [this, merged, row](const std::optional<QByteArray>& now) -> std::optional<QByteArray> {
+        merged->parse(now ? text::decode(*now) : QString());
+        bool entered = false;
+        for (const WaitingResult& result : waiting_) {
+            *row = merged->insert(result.login, result.stages);
+            entered = entered || *row >= 0;
+        }
+        if (!entered) return std::nullopt;  // lower than every stored result
+        return merged->bytes();
+    };
+}
+
+int WordGameScreen::storeWaiting(QString* message) {
+    const auto file = resultFile(message);
+    if (!file) {
+        const int row = showWaitingLocally();
+        waiting_.clear();
+        return row;
+    }
+    ResultTable merged(table_.stageCount());
+    int row = -1;
+    switch (greetings::SharedTable::store(*file, mergeWaiting(&merged, &row), message)) {
+        case greetings::SharedTable::Outcome::Stored:
+            table_ = merged;
+            waiting_.clear();
+            return row;
+        case greetings::SharedTable::Outcome::Kept:
+            return showWaitingLocally();
+        case greetings::SharedTable::Outcome::Failed:
+            break;
+    }
+    row = showWaitingLocally();
+    waiting_.clear();
+    return row;
+}
+
+// The table as last read with the waiting results in it, for the screen only.
+int WordGameScreen::showWaitingLocally() {
+    if (const auto file = resultFile()) table_.load(*file);
+    int row = -1;
+    for (const WaitingResult& result : waiting_)
+        row = table_.insert(result.login, result.stages);
+    return row;
+}
+
 void WordGameScreen::showResults() {
+    QString message;
+    if (!waiting_.isEmpty()) {
+        const int row = storeWaiting(&message);
+        fillResultRows(markNewRow_ ? row : -1);
+    } else if (const auto file = resultFile()) {
+        table_.load(*file);
+        fillResultRows(-1);
+    }
+    showResultTable();
+    if (!message.isEmpty()) ShowMsgWnd(message, QString(), 1);
+}
+
+void WordGameScreen::showResultTable() {
     if (frame_) frame_->setHomeHint(QStringLiteral("Эхиндэ бусаха"));
     resultsShown_ = true;
     closeButton_->setVisible(test_.asked() < test_.totalQuestions());

@@ -6,6 +6,7 @@
 
 #include "greetings/games/resulttable.h"
 #include "greetings/games/wordtest.h"
+#include "platform/sharedfileupdate.h"
 #include "shell/screen.h"
 
 class QLabel;
@@ -50,8 +51,12 @@ class WordGameScreen : public ScreenObject {
     void startTest();
     // Label `number` of the stage shown was clicked.
     void answer(int number);
+    // The result table, read again so that other pupils' new results show;
+    // a result still waiting for its table is stored first.
     void showResults();
     void closeResults();
+    // Results that another program's lock held back, stored at the next try.
+    int waitingResults() const { return static_cast<int>(waiting_.size()); }
 
   protected:
     // Builds the controls; the derived game calls it from its constructor,
@@ -99,11 +104,24 @@ class WordGameScreen : public ScreenObject {
     bool markNewRow_ = true;  // the new result's row turns red
 
   private:
+    struct WaitingResult {
+        QString login;
+        QVector<int> stages;
+    };
+
     void createResultRows();
     void fillResultRows(int newRow);
     void updateScore();
     void finishTest();
-    QString resultFile() const;
+    void showResultTable();
+    // Stores the waiting results into the table as it stands now; returns
+    // the row of the last one (-1: none), `message` what the pupil is told.
+    int storeWaiting(QString* message);
+    int showWaitingLocally();
+    SharedFileUpdate::Merge mergeWaiting(ResultTable* merged, int* row) const;
+    std::optional<QString> resultFile(QString* error = nullptr) const;
+
+    QList<WaitingResult> waiting_;
 };
 
 }  // namespace tavolin

@@ -15,6 +15,7 @@
 #include "greetings/courselines.h"
 #include "greetings/gamemode.h"
 #include "greetings/missingpicture.h"
+#include "greetings/sharedtable.h"
 #include "platform/contentpaths.h"
 #include "platform/fonts.h"
 #include "platform/passingmessage.h"
@@ -28,6 +29,10 @@ namespace tavolin::greetings {
 namespace {
 
 const QString kOrange = QStringLiteral("rgb(210,95,0)");
+// What of the screen a line may take: left of its right edge, above the
+// border along its bottom.
+constexpr int kScreenRight = 796;
+constexpr int kBorderTop = 582;
 
 QString stagePicture(int look, int k) {
     return QStringLiteral("./images/amar/games/stage%1_%2.bmp").arg(look).arg(k);
@@ -101,6 +106,9 @@ void PictureQuiz::createControls() {
     titleLabel_ = label(QStringLiteral("titleLabel"), 19, true);
     hintLabel_ = label(QStringLiteral("hintLabel"), 16, false);
     noteLabel_ = label(QStringLiteral("noteLabel"), 15, false);
+    // On a plate of its own: it stands over the table's panel and the border.
+    noteLabel_->setStyleSheet(QStringLiteral(
+        "color:rgb(255,248,225);background:rgba(60,30,10,215);border-radius:6px;padding:2px 8px;"));
 }
 
 void PictureQuiz::createStageButtons() {
@@ -359,8 +367,7 @@ void PictureQuiz::setUpStage3() {
 void PictureQuiz::askStage3() {
     score_.startQuestion();
     noteBest();
-    scoreLabel_->setText(score_.line());
-    scoreLabel_->adjustSize();
+    placeStage3Score();
     const QuizDraws::Stage3Question question = draws_.stage3Question();
     for (int i = 0; i < 4; ++i) {
         showFittedPicture(answerPictures_[i],
@@ -372,6 +379,15 @@ void PictureQuiz::askStage3() {
     promptLabel_->setText(draws_.entries()[question.entries[answerSlot_]].name);
     placePromptLabel();
     promptLabel_->show();
+}
+
+// In the screen's bottom right corner, above its border: on one line, so
+// that it stays on the screen whatever the score.
+void PictureQuiz::placeStage3Score() {
+    scoreLabel_->setText(score_.line().replace(QStringLiteral("\r\n"), QStringLiteral("   ")));
+    scoreLabel_->adjustSize();
+    scoreLabel_->move(std::min(640, kScreenRight - scoreLabel_->width()),
+                      std::min(560, kBorderTop - scoreLabel_->height()));
 }
 
 void PictureQuiz::placePromptLabel() {
@@ -503,34 +519,41 @@ void PictureQuiz::showResults() {
     if (!note.isEmpty()) {
         noteLabel_->setText(note);
         noteLabel_->adjustSize();
-        noteLabel_->move((800 - noteLabel_->width()) / 2, 575);
+        noteLabel_->move((800 - noteLabel_->width()) / 2, kBorderTop - noteLabel_->height());
         noteLabel_->show();
     }
     stage_ = kResults;
 }
 
 int PictureQuiz::storeVisit(QList<ResultLine>* rows, QString* note) {
-    QString error;
-    const auto file = ContentPaths::current().resolveForWriting(
-        contentFolder() + QStringLiteral("res.sav"), &error);
-    std::optional<ResultTable> table = file ? readResultFile(*file, &error) : std::nullopt;
-    if (!table) {
-        *note = QStringLiteral("Дүнгүүдэй хүснэгтые уншажа болоогүй: %1").arg(error);
-        return -1;
-    }
+    const auto file = SharedTable::file(contentFolder() + QStringLiteral("res.sav"), note);
+    if (!file) return -1;
     const Globals& g = globals();
     if (!g.signedIn || g.currentLogin.isEmpty()) {
-        *rows = table->rows();
+        if (const auto table = readResultFile(*file)) *rows = table->rows();
         *note = QStringLiteral("Нэрээ оруулаагүй хүнэй дүн хадагалагдахагүй.");
         return -1;
     }
-    const int marked = table->enter({g.currentLogin, bestStage2_, bestStage3_});
-    *rows = table->rows();
-    if (!writeResultFile(*file, *table, &error)) {
-        *note = QStringLiteral("Дүнгүүдые хадагалжа болоогүй: %1").arg(error);
-        return -1;
+    const ResultLine visit{g.currentLogin, bestStage2_, bestStage3_};
+    int marked = -1;
+    const auto merge = [&](const std::optional<QByteArray>& now) -> std::optional<QByteArray> {
+        ResultTable table = ResultTable::fromLines(now ? splitCourseLines(*now) : QStringList());
+        marked = table.enter(visit);
+        *rows = table.rows();
+        return resultFileBytes(table);
+    };
+    switch (SharedTable::store(*file, merge, note)) {
+        case SharedTable::Outcome::Stored:
+            return marked;
+        case SharedTable::Outcome::Kept:
+            *note =
+                QStringLiteral("Результат сохранится, когда таблица результатов откроется снова.");
+            break;
+        case SharedTable::Outcome::Failed:
+            break;
     }
-    return marked;
+    if (const auto table = readResultFile(*file)) *rows = table->rows();
+    return -1;
 }
 
 void PictureQuiz::closeResults() {

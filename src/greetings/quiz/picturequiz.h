@@ -77,6 +77,7 @@ class PictureQuiz : public SectionFrame {
     void answerStage2();
 
     void setUpStage3();
+    void placeStage3Score();
     void askStage3();
     void answerStage3(int slot);
     void placePromptLabel();

@@ -1,7 +1,6 @@
 #include "greetings/quiz/resulttable.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "greetings/courselines.h"
 #include "platform/textcodec.h"
@@ -76,31 +75,11 @@ std::optional<ResultTable> readResultFile(const QString& file, QString* error) {
     return ResultTable::fromLines(splitCourseLines(in.readAll()));
 }
 
-namespace {
-
-QByteArray encodeLenient(const QString& line) {
-    QString safe = line;
-    for (QChar& c : safe) {
-        if (!text::canEncode(c)) c = QLatin1Char('?');
-    }
-    return text::encode(safe).value_or(QByteArray());
-}
-
-}  // namespace
-
-bool writeResultFile(const QString& file, const ResultTable& table, QString* error) {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) {
-        if (error) *error = out.errorString();
-        return false;
-    }
+QByteArray resultFileBytes(const ResultTable& table) {
+    QByteArray bytes;
     for (const QString& line : table.lines())
-        out.write(encodeLenient(line) + "\r\n");
-    if (!out.commit()) {
-        if (error) *error = out.errorString();
-        return false;
-    }
-    return true;
+        bytes += text::encodeReplacing(line) + "\r\n";
+    return bytes;
 }
 
 }  // namespace tavolin::greetings

@@ -57,9 +57,9 @@ class ResultTable {
 // A missing file is an empty table; nullopt when the file cannot be read.
 std::optional<ResultTable> readResultFile(const QString& file, QString* error = nullptr);
 
-// Writes the table beside the file and renames it into place, so that a
-// crash leaves the old table whole. Characters the course code page lacks
-// are stored as "?".
-bool writeResultFile(const QString& file, const ResultTable& table, QString* error = nullptr);
+// The table as the file stores it, one line each ending "\r\n". A letter of
+// a login the course code page lacks is stored as "?", as in every table of
+// the course.
+QByteArray resultFileBytes(const ResultTable& table);
 
 }  // namespace tavolin::greetings

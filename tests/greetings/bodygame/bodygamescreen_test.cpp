@@ -95,7 +95,7 @@ class BodyGameTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(BodyGameTest, LearningShowsTheFirstStageWordsAndCreatesAMissingTable) {
+TEST_F(BodyGameTest, LearningShowsTheFirstStageWordsAndWritesNoTable) {
     start();
     EXPECT_EQ(globals().gameMode, 5);
     EXPECT_TRUE(game->learning());
@@ -104,9 +104,35 @@ TEST_F(BodyGameTest, LearningShowsTheFirstStageWordsAndCreatesAMissingTable) {
     EXPECT_FALSE(game->wordLabel(6)->isVisible());
     EXPECT_TRUE(game->thumbsShown());
     EXPECT_FALSE(frame.prevEnabled);
+    EXPECT_FALSE(QFile::exists(resFile()));
+}
+
+// A table the course wrote with a row whose stage counts do not add up to
+// its total, and blank rows above a result: opening the game leaves the file
+// as it is, and a result then goes below the higher total and above the
+// blank rows.
+TEST_F(BodyGameTest, OpeningKeepsEveryRowAndAResultGoesInByItsTotal) {
+    QString stored =
+        QStringLiteral("25#Баир#4#4#4#4#4#4#0#\r\n#########\r\n22#Дулма#4#4#4#4#4#2#0#\r\n");
+    for (int i = 3; i < 20; ++i)
+        stored += QStringLiteral("#########\r\n");
+    const QByteArray bytes = text::encode(stored).value();
+    folder.write(QStringLiteral("images/games/body/res.txt"), bytes);
+    start();
+    QFile file(resFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+    file.close();
+    EXPECT_EQ(text(QStringLiteral("result1_8")), QStringLiteral("25"));
+    game->startTest();
+    for (int q = 0; q < 28; ++q)
+        answer(q < 24);
     const QStringList lines = resLines();
     ASSERT_EQ(lines.size(), 20);
-    EXPECT_EQ(lines.first(), QStringLiteral("#########"));
+    EXPECT_EQ(lines[0], QStringLiteral("25#Баир#4#4#4#4#4#4#0#"));
+    EXPECT_EQ(lines[1], QStringLiteral("24#Сэсэг#4#4#4#4#4#4#0#"));
+    EXPECT_EQ(lines[2], QStringLiteral("22#Дулма#4#4#4#4#4#2#0#"));
+    EXPECT_EQ(lines[3], QStringLiteral("#########"));
 }
 
 TEST_F(BodyGameTest, ThumbnailsNextAndPreviousWalkTheStages) {
@@ -153,6 +179,22 @@ TEST_F(BodyGameTest, HoveringAFirstStageWordDrawsItsPartPicture) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(game->wordLabel(1), &leave);
     EXPECT_EQ(surface->grab().toImage().pixel(140, 170), 0xff0000ff);
+}
+
+// In learning mode the region thumbnails stand on the body; the hovered
+// word's part shows over them, and goes when the pointer leaves the word.
+TEST_F(BodyGameTest, TheHoveredPartShowsOverTheRegionThumbnails) {
+    picture(QStringLiteral("images/games/body/s1.bmp"), QSize(175, 145), Qt::green);
+    start();
+    ASSERT_TRUE(game->thumbsShown());
+    const QPoint onThumbAndPart(140, 170);
+    EXPECT_EQ(form.canvas()->grab().toImage().pixel(onThumbAndPart), 0xff00ff00);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(game->wordLabel(1), &enter);
+    EXPECT_EQ(form.canvas()->grab().toImage().pixel(onThumbAndPart), 0xffff0000);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(game->wordLabel(1), &leave);
+    EXPECT_EQ(form.canvas()->grab().toImage().pixel(onThumbAndPart), 0xff00ff00);
 }
 
 TEST_F(BodyGameTest, AWholeTestAnsweredRightGivesTheTopRowOfTheTable) {
@@ -208,6 +250,17 @@ TEST_F(BodyGameTest, ARestartedTestBeginsAgainWithClearedCounters) {
     EXPECT_EQ(game->wordLabel(1)->text(), QStringLiteral("???"));
 }
 
+// A pupil registered before the register refused letters outside the code
+// page: the result is stored, the letter as "?", as the quizzes store it.
+TEST_F(BodyGameTest, ALoginWithALetterOutsideTheCodePageIsStoredWithAQuestionMark) {
+    globals().currentLogin = QStringLiteral("Әли");
+    start();
+    game->startTest();
+    for (int q = 0; q < 28; ++q)
+        answer(true);
+    EXPECT_EQ(resLines().value(0), QStringLiteral("28#?ли#4#4#4#4#4#4#4#"));
+}
+
 TEST_F(BodyGameTest, WithoutASignedInPupilTheResultIsShownButNotStored) {
     globals().signedIn = false;
     start();
@@ -215,5 +268,5 @@ TEST_F(BodyGameTest, WithoutASignedInPupilTheResultIsShownButNotStored) {
     for (int q = 0; q < 28; ++q)
         answer(true);
     EXPECT_EQ(text(QStringLiteral("result1_8")), QStringLiteral("28"));
-    EXPECT_EQ(resLines().first(), QStringLiteral("#########"));
+    EXPECT_FALSE(QFile::exists(resFile()));
 }

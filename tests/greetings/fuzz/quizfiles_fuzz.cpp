@@ -11,6 +11,7 @@
 #include "greetings/quiz/quizdraws.h"
 #include "greetings/quiz/quizentries.h"
 #include "greetings/quiz/resulttable.h"
+#include "platform/sharedfileupdate.h"
 #include "support/fuzzfiles.h"
 
 using namespace tavolin;
@@ -54,7 +55,10 @@ void results(const QString& file, const QStringList& lines) {
     const QStringList unreadable = table->unreadableLines();
     const int marked = table->enter({QStringLiteral("dorzho"), 30, 150});
     if (marked >= ResultTable::kMaxRows) __builtin_trap();
-    if (!writeResultFile(file, *table, &error)) __builtin_trap();
+    const auto write = [&](const std::optional<QByteArray>&) {
+        return std::optional(resultFileBytes(*table));
+    };
+    if (SharedFileUpdate(file).apply(write) != SharedFileUpdate::Result::Stored) __builtin_trap();
     auto copy = readResultFile(file, &error);
     if (!copy || copy->unreadableLines().size() < unreadable.size()) __builtin_trap();
 }

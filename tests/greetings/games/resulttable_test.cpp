@@ -53,38 +53,69 @@ TEST(ResultTableTest, ReadsAWholeTableFieldByField) {
     EXPECT_EQ(table.format(), text);
 }
 
-struct DamageCase {
+struct ReadCase {
     const char* name;
     QString text;
-    QVector<int> totals;  // -1: an empty row
+    QVector<int> totals;  // -1: a row holding no result
 };
 
-class ResultTableDamage : public ::testing::TestWithParam<DamageCase> {};
+class ResultTableRead : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(ResultTableDamage, DamagedRowsBecomeEmptyAndTheTableStillWorks) {
+// Every row is kept as it reads, the total being the text before its first
+// "#"; a table written back unchanged is the same text, short files
+// completed with blank rows.
+TEST_P(ResultTableRead, EveryRowIsKeptAsItReads) {
     ResultTable table(3);
-    EXPECT_FALSE(table.parse(GetParam().text));
+    table.parse(GetParam().text);
     QVector<int> expected = GetParam().totals;
     while (expected.size() < ResultTable::kRows)
         expected.append(-1);
     EXPECT_EQ(totalsOf(table), expected);
-    EXPECT_EQ(table.format().count(QStringLiteral("\r\n")), ResultTable::kRows);
+    const QString formatted = table.format();
+    EXPECT_EQ(formatted.count(QStringLiteral("\r\n")), ResultTable::kRows);
+    EXPECT_TRUE(formatted.startsWith(GetParam().text)) << formatted.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ResultTableDamage,
+    Cases, ResultTableRead,
     ::testing::Values(
-        DamageCase{"missing", QString(), {}},
-        DamageCase{"short", QStringLiteral("9#a#3#3#3#\r\n5#b#1#2#2#\r\n"), {9, 5}},
-        DamageCase{"non_numeric_total", QStringLiteral("x#a#3#3#3#\r\n5#b#1#2#2#\r\n"), {-1, 5}},
-        DamageCase{"too_few_fields", QStringLiteral("9#a#3#\r\n5#b#1#2#2#\r\n"), {-1, 5}},
-        DamageCase{"stages_not_adding_up", QStringLiteral("9#a#1#1#1#\r\n"), {-1}},
-        DamageCase{"negative", QStringLiteral("-3#a#-1#-1#-1#\r\n4#b#4#0#0#"), {-1, 4}},
-        // stage counts past the largest whole number, which would wrap
-        // round to the total if added in int
-        DamageCase{
-            "sum_past_int", QStringLiteral("5#a#2147483647#2147483647#7#\r\n4#b#4#0#0#"), {-1, 4}}),
+        ReadCase{"missing", QString(), {}},
+        ReadCase{"short", QStringLiteral("9#a#3#3#3#\r\n5#b#1#2#2#\r\n"), {9, 5}},
+        ReadCase{"non_numeric_total", QStringLiteral("x#a#3#3#3#\r\n5#b#1#2#2#\r\n"), {-1, 5}},
+        ReadCase{"too_few_fields", QStringLiteral("9#a#3#\r\n5#b#1#2#2#\r\n"), {9, 5}},
+        ReadCase{"stages_not_adding_up", QStringLiteral("9#a#1#1#1#\r\n"), {9}},
+        ReadCase{"negative", QStringLiteral("-3#a#-1#-1#-1#\r\n4#b#4#0#0#\r\n"), {-3, 4}},
+        ReadCase{
+            "blank_between", QStringLiteral("9#a#3#3#3#\r\n#####\r\n5#b#1#2#2#\r\n"), {9, -1, 5}},
+        ReadCase{"sum_past_int",
+                 QStringLiteral("5#a#2147483647#2147483647#7#\r\n4#b#4#0#0#\r\n"),
+                 {5, 4}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// The row the course stored, whose total differs from its stage counts,
+// shows and stays as it was when another result is entered.
+TEST(ResultTableTest, ARowWhoseStagesDoNotAddUpStaysAsItWas) {
+    ResultTable table(7);
+    table.parse(QStringLiteral("25#Баир#4#4#4#4#4#4#0#\r\n"));
+    EXPECT_EQ(table.row(0).totalText, QStringLiteral("25"));
+    EXPECT_EQ(table.row(0).login, QStringLiteral("Баир"));
+    EXPECT_EQ(table.row(0).stageTexts.last(), QStringLiteral("0"));
+    EXPECT_EQ(table.insert(QStringLiteral("Сэсэг"), {4, 4, 4, 4, 4, 1, 0}), 1);
+    const QStringList lines = table.format().split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[0], QStringLiteral("25#Баир#4#4#4#4#4#4#0#"));
+    EXPECT_EQ(lines[1], QStringLiteral("21#Сэсэг#4#4#4#4#4#1#0#"));
+}
+
+// Rows without a result sort below every result: a new result never stands
+// above a higher total because blank rows were read above it.
+TEST(ResultTableTest, BlankRowsSortBelowEveryResult) {
+    ResultTable table(3);
+    table.parse(QStringLiteral("#####\r\n20#a#8#8#4#\r\nxx#b#1#1#1#\r\n10#c#4#4#2#\r\n"));
+    EXPECT_EQ(table.insert(QStringLiteral("d"), {5, 5, 5}), 1);
+    EXPECT_EQ(totalsOf(table).mid(0, 4), (QVector<int>{20, 15, 10, -1}));
+    EXPECT_EQ(table.row(3).line, QStringLiteral("#####"));
+    EXPECT_EQ(table.row(4).line, QStringLiteral("xx#b#1#1#1#"));
+}
 
 TEST(ResultTableTest, EmptyRowsAreWrittenAsEmptyFieldsAndReadBack) {
     ResultTable table(3);
@@ -147,27 +178,30 @@ INSTANTIATE_TEST_SUITE_P(
                    19}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-TEST(ResultTableTest, SaveWritesTheCoursePageAndLoadReadsItBack) {
+TEST(ResultTableTest, BytesAreTheCoursePageAndLoadReadsThemBack) {
     testutil::TempFolder folder;
-    const QString file = folder.path() + QStringLiteral("/res.txt");
     ResultTable table(3);
     table.insert(QStringLiteral("Һэсэг"), {9, 16, 20});
-    ASSERT_TRUE(table.save(file));
-    QFile raw(file);
-    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
-    const QByteArray bytes = raw.readAll();
+    const QByteArray bytes = table.bytes();
     EXPECT_TRUE(bytes.startsWith(QByteArray("45#\x8e\xfd\xf1\xfd\xe3#9#16#20#\r\n")));
+    const QString file = folder.write(QStringLiteral("res.txt"), bytes);
     ResultTable again(3);
     EXPECT_TRUE(again.load(file));
     EXPECT_EQ(again.row(0).login, QStringLiteral("Һэсэг"));
     EXPECT_EQ(again.row(0).total, 45);
 }
 
+// A login registered before the register refused letters outside the code
+// page is stored as the quizzes store it: each such letter a "?".
+TEST(ResultTableTest, ALetterOutsideTheCodePageIsStoredAsAQuestionMark) {
+    ResultTable table(3);
+    table.insert(QStringLiteral("Әли"), {1, 2, 3});
+    EXPECT_TRUE(table.bytes().startsWith(QByteArray("6#?\xeb\xe8#1#2#3#\r\n")));
+}
+
 TEST(ResultTableTest, MissingFileLoadsAsAnEmptyTable) {
     ResultTable table(7);
-    QString error;
-    EXPECT_FALSE(table.load(QStringLiteral("/nonexistent/res.txt"), &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(table.load(QStringLiteral("/nonexistent/res.txt")));
     EXPECT_TRUE(table.row(0).empty);
     EXPECT_EQ(table.insert(QStringLiteral("a"), {1, 1, 1, 1, 0, 0, 0}), 0);
 }

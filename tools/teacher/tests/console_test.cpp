@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
 
 #include "classmodel.h"
 #include "classroom/classroomlink.h"
@@ -147,7 +151,135 @@ TEST_F(ConsoleTest, ThePupilsByeIsSeen) {
     startPupil();
     ASSERT_TRUE(waitUntil([&] { return pupil->teacherConnected() && thePupil(); }));
     EXPECT_TRUE(classroom::reportBye());
-    ASSERT_TRUE(waitUntil([&] { return !thePupil()->present; }));
+    ASSERT_TRUE(waitUntil([&] { return !thePupil()->present(); }));
+}
+
+TEST_F(ConsoleTest, AGreetingNeverWaitsForThePupilsComputer) {
+    // Nobody listens on the pupil's port: the greeting is queued and fails later.
+    QSignalSpy sent(teacher.get(), &TeacherLink::sent);
+    const quint64 id = teacher->greet(testutil::kOtherAddress);
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(sent.count(), 0);
+    EXPECT_EQ(teacher->waiting(), 1);
+    ASSERT_TRUE(waitUntil([&] { return sent.count() == 1; }));
+    EXPECT_EQ(sent.at(0).at(0).value<quint64>(), id);
+    EXPECT_FALSE(sent.at(0).at(2).toBool());
+    // Meanwhile and after, a pupil who answers gets the console's records.
+    startPupil();
+    ASSERT_TRUE(waitUntil([&] { return pupil->teacherConnected(); }));
+}
+
+TEST_F(ConsoleTest, HellosFromComputersThatDoNotAnswerHoldNothingUp) {
+    // The pupils' port takes connections into a queue nobody empties: once
+    // it is full, the system answers no further connection at all.
+    QTcpServer silent;
+    silent.setListenBacklogSize(0);
+    ASSERT_TRUE(silent.listen(QHostAddress::AnyIPv4, 0)) << silent.errorString().toStdString();
+    silent.pauseAccepting();
+    const auto filling = testutil::connectPeer(silent.serverPort());
+    ASSERT_EQ(filling->state(), QAbstractSocket::ConnectedState);
+    teacher->stop();
+    classroom::ClassroomSettings toSilent = settings;
+    toSilent.pupilTcpPort = silent.serverPort();
+    TeacherLink console(toSilent);
+    ASSERT_TRUE(console.start());
+    QSignalSpy hellos(&console, &TeacherLink::pupilHello);
+    QSignalSpy sent(&console, &TeacherLink::sent);
+    for (int i = 0; i < 10; ++i) {
+        testutil::sendDatagram(console.udpPort(), QByteArrayLiteral("clnhello"),
+                               QHostAddress(QStringLiteral("127.0.0.%1").arg(10 + i)));
+    }
+    ASSERT_TRUE(waitUntil([&] { return hellos.count() == 10; }));
+    // Every computer was greeted before any greeting gave up: none waited for another.
+    EXPECT_EQ(sent.count(), 0);
+    EXPECT_EQ(console.waiting(), 10);
+    ASSERT_TRUE(waitUntil([&] { return sent.count() == 10; }));
+    for (const QList<QVariant>& result : sent)
+        EXPECT_FALSE(result.at(2).toBool());
+}
+
+// Records sent from a thread of their own, as pupils' programs send them, one
+// connection each; `pauseMs` between two.
+class Sender : public QThread {
+  public:
+    Sender(quint16 port, const QHostAddress& from, int count, int pauseMs)
+        : port_(port), from_(from), count_(count), pauseMs_(pauseMs) {}
+    std::atomic<int> written{0};
+
+  protected:
+    void run() override {
+        for (int i = 0; i < count_; ++i) {
+            QTcpSocket socket;
+            socket.bind(from_, 0);
+            socket.connectToHost(kLoopback, port_);
+            if (!socket.waitForConnected(3000)) continue;
+            socket.write(classroom::encodeRecord(classroom::kScreenCode, QString::number(i)));
+            if (socket.waitForBytesWritten(3000)) ++written;
+            socket.disconnectFromHost();
+            if (socket.state() != QAbstractSocket::UnconnectedState)
+                socket.waitForDisconnected(200);
+            if (pauseMs_) QThread::msleep(pauseMs_);
+        }
+    }
+
+  private:
+    quint16 port_;
+    QHostAddress from_;
+    int count_;
+    int pauseMs_;
+};
+
+QStringList screensFrom(const std::vector<std::pair<QHostAddress, classroom::Record>>& records,
+                        const QHostAddress& from) {
+    QStringList texts;
+    for (const auto& [peer, record] : records) {
+        if (peer.isEqual(from)) texts << record.text;
+    }
+    return texts;
+}
+
+QStringList numbers(int count) {
+    QStringList texts;
+    for (int i = 0; i < count; ++i)
+        texts << QString::number(i);
+    return texts;
+}
+
+TEST_F(ConsoleTest, ABusyConsoleLosesNoRecordOfAPupil) {
+    std::vector<std::pair<QHostAddress, classroom::Record>> received;
+    QObject::connect(teacher.get(), &TeacherLink::pupilRecord,
+                     [&](const QHostAddress& peer, const classroom::Record& r) {
+                         received.emplace_back(peer, r);
+                     });
+    Sender pupilProgram(teacher->tcpPort(), kLoopback, 40, 0);
+    pupilProgram.start();
+    // The console is busy while the pupil's records come in.
+    QThread::msleep(600);
+    ASSERT_TRUE(pupilProgram.wait(10000));
+    EXPECT_EQ(pupilProgram.written, 40);
+    ASSERT_TRUE(waitUntil([&] { return received.size() >= 40; }));
+    EXPECT_EQ(screensFrom(received, kLoopback), numbers(40));
+}
+
+TEST_F(ConsoleTest, AFloodFromOneComputerIsBoundedAndThePupilsRecordsAllCome) {
+    std::vector<std::pair<QHostAddress, classroom::Record>> received;
+    QObject::connect(teacher.get(), &TeacherLink::pupilRecord,
+                     [&](const QHostAddress& peer, const classroom::Record& r) {
+                         received.emplace_back(peer, r);
+                     });
+    Sender flood(teacher->tcpPort(), testutil::kOtherAddress, 1500, 0);
+    Sender pupilProgram(teacher->tcpPort(), kLoopback, 30, 20);
+    flood.start();
+    pupilProgram.start();
+    int mostOpen = 0;
+    while (!flood.isFinished() || !pupilProgram.isFinished()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        mostOpen = std::max(mostOpen, teacher->records().openConnections());
+    }
+    ASSERT_TRUE(waitUntil([&] { return screensFrom(received, kLoopback).size() >= 30; }));
+    EXPECT_EQ(screensFrom(received, kLoopback), numbers(30));
+    EXPECT_LE(mostOpen, TeacherLink::kRecordsPerComputer + 30);
+    EXPECT_GT(screensFrom(received, testutil::kOtherAddress).size(), 0);
 }
 
 }  // namespace

@@ -256,6 +256,25 @@ TEST_F(UsersCommandTest, ARegisterWithoutItsTableIsDamaged) {
     EXPECT_TRUE(console.err.contains(QStringLiteral("повреждён")));
 }
 
+// The old course's register (a Jet file) where the register should be: the
+// administrator is told to convert the folder with tavolin-import.
+TEST_F(UsersCommandTest, AnOldCoursesRegisterNamesTavolinImport) {
+    QByteArray jet(4096, '\0');
+    jet.replace(4, 15, "Standard Jet DB");
+    {
+        QFile file(store);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(jet);
+    }
+    for (const QStringList& command :
+         {QStringList{"list"}, QStringList{"remove", "Баир", "--yes"}}) {
+        EXPECT_EQ(run(command), kRegisterFailed);
+        EXPECT_TRUE(console.err.contains(QStringLiteral("tavolin-import"))) << str(console.err);
+        EXPECT_FALSE(console.err.contains(QStringLiteral("повреждён"))) << str(console.err);
+    }
+    EXPECT_EQ(registerBytes(), jet);
+}
+
 TEST_F(UsersCommandTest, ALockedRegisterEndsWithStatusTwoAndNothingChanges) {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "locker");

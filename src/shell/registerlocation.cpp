@@ -1,0 +1,60 @@
+#include "shell/registerlocation.h"
+
+#include "platform/serveraddress.h"
+#include "platform/tabledataset.h"
+#include "shell/userregister.h"
+
+namespace tavolin {
+namespace {
+
+const QString kFileStore = QStringLiteral("./data/usr");
+const QString kTable = QStringLiteral("usr1");
+
+RegisterLocation& currentLocation() {
+    static RegisterLocation location;
+    return location;
+}
+
+}  // namespace
+
+RegisterLocation RegisterLocation::choose(const QString& option, QString* error) {
+    const QString uri =
+        option.isEmpty() ? qEnvironmentVariable("TAVOLIN_REGISTER").trimmed() : option.trimmed();
+    if (uri.isEmpty()) return {};
+    QString why;
+    if (!ServerAddress::parse(uri, &why)) {
+        if (error) *error = why;
+        return {};
+    }
+    return RegisterLocation(uri);
+}
+
+const RegisterLocation& RegisterLocation::current() {
+    return currentLocation();
+}
+
+void RegisterLocation::setCurrent(const RegisterLocation& location) {
+    currentLocation() = location;
+}
+
+QString RegisterLocation::store() const {
+    return onServer() ? uri_ : kFileStore;
+}
+
+bool RegisterLocation::open(TableDataset& data, QString* error) const {
+    if (data.open(store(), kTable)) return true;
+    if (!onServer() || data.lastFailure() != TableDataset::Failure::Missing) {
+        if (error) *error = data.lastError();
+        return false;
+    }
+    QString why;
+    if (!UserRegister::createRegister(uri_, &why)) {
+        if (error) *error = why;
+        return false;
+    }
+    if (data.open(store(), kTable)) return true;
+    if (error) *error = data.lastError();
+    return false;
+}
+
+}  // namespace tavolin
