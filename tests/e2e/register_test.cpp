@@ -272,13 +272,12 @@ TEST_F(RegisterServerE2E, TwoProgramsOnOneServerKeepEachOthersGrades) {
     ScriptedRun b;  // a computer of its own: its own program folder, the same server
     const QString aReady = a.file(QStringLiteral("a-ready.json"));
     const QString bDone = a.file(QStringLiteral("b-done.json"));
-    const QString scriptA =
-        registerAndSignIn(kLogin, kPassword) + firstTopic() +
-        QStringLiteral("%1\nwait 300\ndump %2\nwaitfile %3\n").arg(kFirstExercise, aReady, bDone) +
-        solveFirstExercise() + QStringLiteral("quit\n");
+    const QString scriptA = registerAndSignIn(kLogin, kPassword) + firstTopic() +
+                            startFirstExercise() +
+                            QStringLiteral("dump %1\nwaitfile %2\n").arg(aReady, bDone) +
+                            solveFirstExercise() + QStringLiteral("quit\n");
     const QString scriptB = QStringLiteral("waitfile %1\n").arg(aReady) + signIn() + firstTopic() +
-                            QStringLiteral("%1\nwait 300\n").arg(kFirstExercise) +
-                            checkAsItStands() + checkAsItStands() +
+                            startFirstExercise() + checkAsItStands() + checkAsItStands() +
                             QStringLiteral("dump %1\nquit\n").arg(bDone);
     int statusB = -1;
     std::thread other([&] { statusB = b.run(scriptB); });
@@ -406,7 +405,8 @@ TEST(RegisterE2E, ALoginWithALetterOutsideTheCodePageIsRefused) {
     ScriptedRun run;
     const QString script =
         QStringLiteral(
-            "%1\nwait 100\n%2\n%3\ntype Әли\n%4\ntype pw\n%5\ntype pw\n%6\n"
+            "%1\nwaitfor Register\n%2\nwaitfor Confirmation\n%3\ntype Әли\n%4\ntype pw\n%5\n"
+            "type pw\n%6\n"
             "waitfor Memo1 contains=Ә\ndump told.json\nshot told.png\n%7\nidle\nquit\n")
             .arg(kSignInArea, kRegisterButton, kLoginEdit, kPasswordEdit, kConfirmationEdit,
                  kOkRegistering, kMessageOk);
