@@ -86,8 +86,12 @@ QString insertWithKey(const TableSchema& schema) {
 StoreWriter::ServerWrite insertPupils(QSqlDatabase& db, const StoreTable& usr, int* pupils,
                                       QString* error) {
     QSqlQuery query(db);
+    // Ended while the failed statement's query lives: the driver frees the
+    // statement when the query goes, which the server refuses inside an
+    // aborted transaction. The server's own text would show the record.
     auto failed = [&](const QSqlError& why) {
-        *error = QStringLiteral("сервер не принял записи (%1)").arg(why.databaseText());
+        *error = QStringLiteral("сервер не принял записи (код %1)").arg(why.nativeErrorCode());
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return StoreWriter::ServerWrite::Failed;
     };
     const QString table = quoted(usr.schema.name);
@@ -96,7 +100,11 @@ StoreWriter::ServerWrite insertPupils(QSqlDatabase& db, const StoreTable& usr, i
     if (!query.exec(QStringLiteral("SELECT count(*) FROM %1").arg(table)) || !query.next())
         return failed(query.lastError());
     *pupils = query.value(0).toInt();
-    if (*pupils > 0) return StoreWriter::ServerWrite::Occupied;
+    if (*pupils > 0) {
+        query.finish();
+        db.rollback();
+        return StoreWriter::ServerWrite::Occupied;
+    }
     if (!query.prepare(insertWithKey(usr.schema))) return failed(query.lastError());
     for (const QVariantList& record : usr.records) {
         query.bindValue(0, UserRegister::loginKey(record.value(0).toString()));
@@ -126,15 +134,16 @@ StoreWriter::ServerWrite StoreWriter::writeServer(const QString& uri, const Stor
             *error = db.lastError().text();
             result = ServerWrite::Unreachable;
         } else if (!db.transaction()) {
-            *error = db.lastError().text();
+            *error = QStringLiteral("сервер не начал запись (код %1)")
+                         .arg(db.lastError().nativeErrorCode());
         } else {
+            // insertPupils ends the transaction itself when it fails.
             result = insertPupils(db, usr, pupils, error);
             if (result == ServerWrite::Written && !db.commit()) {
-                *error = QStringLiteral("сервер не принял записи (%1)")
-                             .arg(db.lastError().databaseText());
+                *error = QStringLiteral("сервер не принял записи (код %1)")
+                             .arg(db.lastError().nativeErrorCode());
                 result = ServerWrite::Failed;
             }
-            if (result != ServerWrite::Written) db.rollback();
         }
         db.close();
     }

@@ -224,5 +224,20 @@ TEST_F(RegisterServerImportTest, AServerHoldingAPupilIsRefusedWithNothingWritten
     EXPECT_EQ(rows(), before);
 }
 
+TEST_F(RegisterServerImportTest, APupilTheServerRefusesLeavesNoPupilThereAndNoFolder) {
+    // The last pupil of the fixture is refused by the server, after the
+    // others went in.
+    QString error;
+    ASSERT_TRUE(UserRegister::createRegister(server.uri(), &error)) << str(error);
+    const QString last = expectedPupils().last().toObject().value("login").toString();
+    ASSERT_EQ(server.exec(QStringLiteral("ALTER TABLE usr1 ADD CHECK (login <> '%1')").arg(last)),
+              QString());
+
+    EXPECT_EQ(run({"--register", server.uri(), kSmall, target}), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("ничего не записано"))) << str(err);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(rows(), QString());
+}
+
 }  // namespace
 }  // namespace tavolin::import
