@@ -45,7 +45,7 @@ QByteArray fileSum(const QString& file) {
     return QCryptographicHash::hash(in.readAll(), QCryptographicHash::Sha256);
 }
 
-class RegisterPlaceTest : public ::testing::Test {
+class ImportRegisterPlaceTest : public ::testing::Test {
   protected:
     void SetUp() override {
         target = dir.path() + QStringLiteral("/новый");
@@ -96,7 +96,7 @@ class RegisterPlaceTest : public ::testing::Test {
     QString err;
 };
 
-TEST_F(RegisterPlaceTest, TheDataFolderGetsTheRegisterTheProgramOpens) {
+TEST_F(ImportRegisterPlaceTest, TheDataFolderGetsTheRegisterTheProgramOpens) {
     struct Case {
         const char* name;
         bool fromEnvironment;
@@ -124,7 +124,7 @@ TEST_F(RegisterPlaceTest, TheDataFolderGetsTheRegisterTheProgramOpens) {
     }
 }
 
-TEST_F(RegisterPlaceTest, ADataFolderHoldingARegisterIsLeftAsItIs) {
+TEST_F(ImportRegisterPlaceTest, ADataFolderHoldingARegisterIsLeftAsItIs) {
     QDir().mkpath(data + QStringLiteral("/data"));
     const QString existing = data + QStringLiteral("/data/usr");
     ASSERT_TRUE(UserRegister::createRegister(existing));
@@ -138,14 +138,14 @@ TEST_F(RegisterPlaceTest, ADataFolderHoldingARegisterIsLeftAsItIs) {
               QStringList{"usr"});
 }
 
-TEST_F(RegisterPlaceTest, ARegisterUriWithAPasswordIsRefused) {
+TEST_F(ImportRegisterPlaceTest, ARegisterUriWithAPasswordIsRefused) {
     EXPECT_EQ(run({"--register", "postgresql://tavolin:secret@127.0.0.1/tavolin", kSmall, target}),
               1);
     EXPECT_FALSE(err.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(target));
 }
 
-TEST_F(RegisterPlaceTest, AClosedServerPortIsRefusedAndNoFolderIsMade) {
+TEST_F(ImportRegisterPlaceTest, AClosedServerPortIsRefusedAndNoFolderIsMade) {
     const quint16 port = testutil::freePortBlock(1).first();
     const QString uri = QStringLiteral("postgresql://tavolin@127.0.0.1:%1/postgres").arg(port);
     EXPECT_EQ(run({"--register", uri, kSmall, target}), 1);
@@ -156,10 +156,10 @@ TEST_F(RegisterPlaceTest, AClosedServerPortIsRefusedAndNoFolderIsMade) {
                     .isEmpty());
 }
 
-class RegisterServerImportTest : public RegisterPlaceTest {
+class RegisterServerImportTest : public ImportRegisterPlaceTest {
   protected:
     void SetUp() override {
-        RegisterPlaceTest::SetUp();
+        ImportRegisterPlaceTest::SetUp();
         const QString reason = PgServer::unavailableReason();
         if (!reason.isEmpty()) {
             if (PgServer::required())
