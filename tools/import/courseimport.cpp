@@ -217,7 +217,9 @@ bool CourseImport::checkFolders() {
 // the course is converted.
 bool CourseImport::checkServer() {
     QString why;
-    const QString server = ServerAddress::parse(serverUri_, &why)->display();
+    const auto address = ServerAddress::parse(serverUri_, &why);
+    if (!address) return fail(kRefused, why);
+    const QString server = address->display();
     if (registerStore().kind != StoreFileKind::Jet)
         return fail(kRefused, QStringLiteral("Файл data/usr старой папки уже в формате программы; "
                                              "на сервер реестра %1 переносится только реестр "
@@ -234,6 +236,11 @@ bool CourseImport::checkServer() {
 }
 
 bool CourseImport::checkDataFolder() {
+    const QString folder = resolvedPath(dataFolder_);
+    if (isInside(folder, resolvedPath(old_)) || isInside(folder, resolvedPath(new_)))
+        return fail(kRefused, QStringLiteral("Папка данных %1 не может лежать в старой или новой "
+                                             "папке курса.")
+                                  .arg(QDir::toNativeSeparators(dataFolder_)));
     QString why;
     const auto place = DataFolder(new_, dataFolder_).forWriting(QStringLiteral("./data/usr"), &why);
     if (!place) return fail(kRefused, why);

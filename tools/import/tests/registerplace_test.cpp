@@ -138,6 +138,24 @@ TEST_F(ImportRegisterPlaceTest, ADataFolderHoldingARegisterIsLeftAsItIs) {
               QStringList{"usr"});
 }
 
+TEST_F(ImportRegisterPlaceTest, ADataFolderInsideTheOldOrNewFolderIsRefused) {
+    const QString old = dir.path() + QStringLiteral("/старый");
+    ASSERT_TRUE(QDir().mkpath(old + QStringLiteral("/data")));
+    for (const char* store : {"ex", "dict", "usr"})
+        ASSERT_TRUE(QFile::copy(kSmall + QStringLiteral("/data/") + QLatin1String(store),
+                                old + QStringLiteral("/data/") + QLatin1String(store)));
+    for (const QString& inside :
+         {old, old + QStringLiteral("/данные"), target, target + QStringLiteral("/данные")}) {
+        SCOPED_TRACE(str(inside));
+        EXPECT_EQ(run({"--data", inside, old, target}), 1);
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_EQ(QDir(old).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"data"});
+        EXPECT_EQ(QDir(old + QStringLiteral("/data")).entryList(QDir::Files | QDir::Hidden).size(),
+                  3);
+    }
+}
+
 TEST_F(ImportRegisterPlaceTest, ARegisterUriWithAPasswordIsRefused) {
     EXPECT_EQ(run({"--register", "postgresql://tavolin:secret@127.0.0.1/tavolin", kSmall, target}),
               1);
