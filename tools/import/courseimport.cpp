@@ -354,8 +354,10 @@ bool CourseImport::writeCourse() {
     // The data folder's register is written beside its place, and put there
     // just before NEW is.
     QTemporaryFile beside(registerFile_ + QLatin1String(".import-XXXXXX"));
-    if (!registerFile_.isEmpty() && (!beside.open() || !writeRegisterBeside(beside.fileName())))
-        return false;
+    if (!registerFile_.isEmpty() && !beside.open())
+        return fail(kRefused, QStringLiteral("В папку данных %1 нельзя записать реестр учеников.")
+                                  .arg(QDir::toNativeSeparators(dataFolder_)));
+    if (!registerFile_.isEmpty() && !writeRegisterBeside(beside.fileName())) return false;
     if (stopped()) return false;
     if (!syncTree(into))
         return fail(kRefused, QStringLiteral("Новую папку не удалось записать на диск "
