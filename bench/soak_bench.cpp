@@ -29,15 +29,26 @@ int gCycles = 600;
 constexpr int kFirstMark = 100;
 
 // Where the script clicks (canvas coordinates).
+// Each step waits for the screen the next one needs.
 const char* kSignIn =
-    "click 600 450\nwait 100\nclick 449 328\nclick 460 260\ntype soak\nclick 460 293\n"
-    "type pw-7\nclick 460 329\ntype pw-7\nclick 341 373\nwait 300\nclick 400 332\nwait 100\n"
-    "click 341 326\nwait 500\n";
+    "click 600 450\nwaitfor Register\nclick 449 328\nwaitfor Confirmation\nclick 460 260\n"
+    "type soak\nclick 460 293\ntype pw-7\nclick 460 329\ntype pw-7\nclick 341 373\n"
+    "waitfor MessageWindow\nclick 400 332\nwaitfor MessageWindow hidden\n"
+    "waitfor Confirmation hidden\nclick 341 326\nwaitfor Part1\nidle\n";
 const char* kCycle =
-    "click 668 175\nwait 60\nclick 335 145\nwait 100\n"   // grammar, phonetics: topic tree
-    "dclick 200 99\nwait 60\ndclick 220 116\nwait 100\n"  // first section, first topic
-    "dclick 300 385\nwait 100\n"                          // its first exercise
-    "click 560 576\nwait 60\nclick 350 337\nwait 100\n";  // home, yes: the chooser
+    // grammar, phonetics: topic tree
+    "click 668 175\nidle\nclick 335 145\nwaitfor TreeView1\nidle\n"
+    // first section, first topic
+    "dclick 200 99\nidle\ndclick 220 116\nwaitfor ItemList\nidle\n"
+    // its first exercise
+    "dclick 300 385\nwaitfor CheckButton\nidle\n"
+    // home, yes: the chooser
+    "click 560 576\nwaitfor MessageWindow\nclick 350 337\nwaitfor Part1\nidle\n";
+
+// After a mark the script waits for this file, made once the memory is read.
+QString readFileOf(const QString& mark) {
+    return mark + QStringLiteral(".read");
+}
 
 // A memory figure of /proc/PID/status in kB: VmRSS now, VmHWM the peak.
 long statusKilobytes(qint64 pid, const QByteArray& field = "VmRSS:") {
@@ -50,14 +61,17 @@ long statusKilobytes(qint64 pid, const QByteArray& field = "VmRSS:") {
     return -1;
 }
 
-// Waits until `file` exists (the script's mark), then reads the program's memory.
+// Waits until `file` exists (the script's mark), then reads the program's
+// memory and lets the script go on.
 long residentAtMark(QProcess& process, const QString& file, long* peak = nullptr) {
     while (!QFile::exists(file)) {
         if (process.state() != QProcess::Running) return -1;
         QThread::msleep(50);
     }
     if (peak) *peak = statusKilobytes(process.processId(), "VmHWM:");
-    return statusKilobytes(process.processId());
+    const long resident = statusKilobytes(process.processId());
+    QFile(readFileOf(file)).open(QIODevice::WriteOnly);
+    return resident;
 }
 
 void TourMemory(benchmark::State& state) {
@@ -68,9 +82,12 @@ void TourMemory(benchmark::State& state) {
         QString script = QString::fromLatin1(kSignIn);
         for (int cycle = 1; cycle <= gCycles; ++cycle) {
             script += QString::fromLatin1(kCycle);
-            if (cycle == kFirstMark) script += QStringLiteral("dump %1\nwait 1500\n").arg(mark100);
+            if (cycle == kFirstMark)
+                script +=
+                    QStringLiteral("dump %1\nwaitfile %2\n").arg(mark100, readFileOf(mark100));
         }
-        script += QStringLiteral("dump %1\nwait 1500\nquit\n").arg(markLast);
+        script +=
+            QStringLiteral("dump %1\nwaitfile %2\nquit\n").arg(markLast, readFileOf(markLast));
         if (const char* failure = run.prepare(gCourse, script)) {
             state.SkipWithError(failure);
             return;

@@ -33,28 +33,30 @@ struct Step {
     const char* name;
     const char* command;  // a click or a key of the script
     const char* input;    // how the probe names it
-    int waitMs;
+    const char* screen;   // the script line that waits for the screen it brings
 };
 
 const char* kRegistration =
-    "click 600 450\nwait 100\nclick 449 328\nclick 460 260\ntype switch\nclick 460 293\n"
-    "type pw-7\nclick 460 329\ntype pw-7\nclick 341 373\nwait 400\nclick 400 332\nwait 100\n"
-    "click 460 293\nwait 100\n";
-const Step kSignIn{"sign_in", "key Enter", "key Return", 600};
+    "click 600 450\nwaitfor Register\nclick 449 328\nwaitfor Confirmation\nclick 460 260\n"
+    "type switch\nclick 460 293\ntype pw-7\nclick 460 329\ntype pw-7\nclick 341 373\n"
+    "waitfor MessageWindow\nclick 400 332\nwaitfor MessageWindow hidden\n"
+    "waitfor Confirmation hidden\nclick 460 293\nidle\n";
+const Step kSignIn{"sign_in", "key Enter", "key Return", "waitfor Part1"};
 const Step kTour[] = {
-    {"grammar_part", "click 668 175", "press 668,175", 100},
-    {"course_window", "click 335 145", "press 335,145", 150},
-    {"section", "dclick 200 99", "press 200,99", 100},
-    {"theory_page", "dclick 220 116", "press 220,116", 150},
-    {"exercise", "dclick 300 385", "press 300,385", 150},
-    {"home_question", "click 560 576", "press 560,576", 100},
-    {"chooser", "click 350 337", "press 350,337", 150},
+    {"grammar_part", "click 668 175", "press 668,175", "idle"},
+    {"course_window", "click 335 145", "press 335,145", "waitfor TreeView1"},
+    {"section", "dclick 200 99", "press 200,99", "idle"},
+    {"theory_page", "dclick 220 116", "press 220,116", "waitfor ItemList"},
+    {"exercise", "dclick 300 385", "press 300,385", "waitfor CheckButton"},
+    {"home_question", "click 560 576", "press 560,576", "waitfor MessageWindow"},
+    {"chooser", "click 350 337", "press 350,337", "waitfor Part1"},
 };
 
 QString scriptOf(int cycles) {
     QString script = QString::fromLatin1(kRegistration);
+    // After the screen, whatever it still paints, before the next input.
     auto add = [&script](const Step& step) {
-        script += QStringLiteral("%1\nwait %2\n").arg(step.command).arg(step.waitMs);
+        script += QStringLiteral("%1\n%2\nidle\n").arg(step.command, step.screen);
     };
     add(kSignIn);
     for (int cycle = 0; cycle < cycles; ++cycle)

@@ -25,6 +25,9 @@ PACKAGES=(
   libqt6sql6-psql postgresql postgresql-common
   # The Debian package and its checks (scripts/package.sh and its test).
   dpkg-dev file lintian desktop-file-utils appstream util-linux
+  # The proof that the tests never flake: the suite runs with every core kept
+  # busy (stress-ng --cpu "$(nproc)").
+  stress-ng
 )
 # The fuzz targets need clang and its libFuzzer runtime (scripts/fuzz.sh).
 if [ "${1:-}" = "--fuzz" ]; then

@@ -13,8 +13,9 @@ cp -r "$BUILD_DIR/tavolin/." "$course/"
 # The tour signs in as a pupil registered here.
 "$BUILD_DIR/bin/tavolin" --window --no-sound --content "$course" --script /dev/stdin <<'SCRIPT'
 click 600 450
-wait 100
+waitfor Register
 click 449 328
+waitfor Confirmation
 click 460 260
 type Сэсэг
 click 460 293
@@ -22,8 +23,9 @@ type nuusa
 click 460 329
 type nuusa
 click 341 373
-wait 100
+waitfor MessageWindow
 click 400 332
+waitfor MessageWindow hidden
 quit
 SCRIPT
 (cd docs && "../$BUILD_DIR/bin/tavolin" --window --no-sound --content "$course" --script tour.script)

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
 
 #include "classroom/record.h"
+#include "e2e/coursescreens.h"
 #include "e2e/scriptedrun.h"
 #include "teacherlink.h"
 
@@ -16,16 +18,23 @@ namespace classroom = tavolin::classroom;
 
 namespace {
 
+// The console writes this file once the pupil's program has answered its
+// greeting: only then does the pupil sign in, so that every record goes out.
+const QString kTeacherHereFile = QStringLiteral("teacher-here");
+
 // Sign in a new pupil, open the first topic of phonetics, solve its first
-// gap exercise, close the result and give the teacher time to answer.
-const char* kPupilScript =
-    "wait 500\n"
-    "click 600 450\nwait 100\nclick 449 328\nclick 460 260\ntype dulma\nclick 460 293\ntype pw\n"
-    "click 460 329\ntype pw\nclick 341 373\nwait 200\nclick 400 332\nwait 100\nclick 341 326\n"
-    "wait 300\nclick 668 175\nwait 100\nclick 335 145\nwait 300\ndclick 200 99\nwait 200\n"
-    "dclick 220 116\nwait 300\ndclick 300 385\nwait 300\nclick 75 146\ntype Ү\nkey Space\n"
-    "type һ\nkey Space\ntype ү\nkey Space\ntype ө\nwait 100\nclick 654 70\nwait 300\n"
-    "click 537 436\nwait 1500\ndump message.json\nquit\n";
+// gap exercise, close the result and wait for the teacher's answer.
+QString pupilScript(const QString& message) {
+    using namespace tavolin::e2e;
+    return QStringLiteral("waitfile %1\n").arg(kTeacherHereFile) +
+           registerAndSignIn(QStringLiteral("dulma"), QStringLiteral("pw")) + openPhonetics() +
+           openFirstTopicOfTheTree() + startFirstExercise() +
+           QStringLiteral(
+               "%1\ntype Ү\nkey Space\ntype һ\nkey Space\ntype ү\nkey Space\ntype ө\nidle\n")
+               .arg(kFirstGap) +
+           checkExercise() + closeResult() +
+           QStringLiteral("waitfor Label1 contains=%1\ndump message.json\nquit\n").arg(message);
+}
 
 const QString kMessage = QStringLiteral("<b>Сайн, Дулма!</b>");
 
@@ -50,12 +59,15 @@ TEST(ClassroomE2E, ConsoleSeesTheRunAndThePupilSeesTheMessage) {
                      [&teacher](const QHostAddress& pupil) { teacher.greet(pupil); });
     QObject::connect(&teacher, &tavolin::teacher::TeacherLink::pupilRecord, &teacher,
                      [&](const QHostAddress& pupil, const classroom::Record& record) {
+                         if (records.isEmpty())
+                             QFile(run.file(kTeacherHereFile)).open(QIODevice::WriteOnly);
                          records.append(record);
                          if (record.code == classroom::kGradeCode)
                              teacher.sendMessage(pupil, kMessage);
                      });
 
-    ASSERT_EQ(run.run(QString::fromUtf8(kPupilScript), true), 0) << run.errorOutput().toStdString();
+    ASSERT_EQ(run.run(pupilScript(QString::fromUtf8("Сайн, Дулма!")), true), 0)
+        << run.errorOutput().toStdString();
 
     auto textsOf = [&records](quint8 code) {
         QStringList texts;
@@ -89,8 +101,8 @@ TEST(ClassroomE2E, ASecondCopyIsToldThatTheProgramAlreadyRuns) {
     QTcpServer firstCopy;
     ASSERT_TRUE(firstCopy.listen(QHostAddress::Any, run.classroomPorts()[3]));
     const int status =
-        run.run(QStringLiteral("wait 300\ndump start.json\nclick 400 332\nwait 100\n"
-                               "dump after.json\nquit\n"));
+        run.run(QStringLiteral("waitfor MessageWindow\ndump start.json\nclick 400 332\n"
+                               "waitfor MessageWindow hidden\nidle\ndump after.json\nquit\n"));
     ASSERT_EQ(status, 0) << run.errorOutput().toStdString();
     const QJsonObject memo = ScriptedRun::find(run.dump("start.json"), "Memo1");
     ASSERT_FALSE(memo.isEmpty());

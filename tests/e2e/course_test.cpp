@@ -26,7 +26,7 @@ const char* kControlTab = "click 458 70";
 // Registers a pupil, signs in and opens the first topic of sub-part 1.
 QString openFirstTopic() {
     return registerAndSignIn(kLogin, QStringLiteral("pw-7")) + openPhonetics() +
-           QStringLiteral("%1\nwait 200\n%2\nwait 300\n").arg(kFirstSection, kFirstTopic);
+           openFirstTopicOfTheTree();
 }
 
 QJsonObject firstOfClass(const QJsonArray& widgets, const QString& className) {
@@ -48,12 +48,12 @@ QByteArray registerBytes(const ScriptedRun& run) {
 // Fills the letter gaps of the running exercise in order (Space goes on to
 // the next gap) and presses the check button.
 QString fillAndCheck(const QStringList& letters) {
-    QString script = QStringLiteral("%1\nwait 100\n").arg(kFirstGap);
+    QString script = QStringLiteral("%1\nidle\n").arg(kFirstGap);
     for (const QString& letter : letters) {
         if (&letter != &letters.first()) script += QStringLiteral("key Space\n");
         script += QStringLiteral("type %1\n").arg(letter);
     }
-    return script + QStringLiteral("wait 100\n%1\nwait 300\n").arg(kCheckButton);
+    return script + QStringLiteral("idle\n") + checkExercise();
 }
 
 // The praise and blame phrases the result dialog picks from for a grade.
@@ -103,9 +103,10 @@ TEST(CourseE2E, TopicShowsItsTheoryPageAndExerciseList) {
 
 TEST(CourseE2E, DumpTellsTheTreeItemsAndThePageAddressAndText) {
     ScriptedRun run;
-    const QString script = registerAndSignIn(kLogin, QStringLiteral("pw-7")) + openPhonetics() +
-                           QStringLiteral("%1\nwait 200\ndump tree.json\n").arg(kFirstSection) +
-                           QStringLiteral("%1\nwait 400\ndump page.json\nquit\n").arg(kFirstTopic);
+    const QString script =
+        registerAndSignIn(kLogin, QStringLiteral("pw-7")) + openPhonetics() +
+        QStringLiteral("%1\nidle\ndump tree.json\n").arg(kFirstSection) +
+        QStringLiteral("%1\nwaitfor ItemList\ndump page.json\nquit\n").arg(kFirstTopic);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
 
     const QJsonArray items =
@@ -135,12 +136,9 @@ TEST(CourseE2E, GapExerciseSolvedRightIsGradedAndStored) {
     ScriptedRun run;
     const QByteArray entry("t1^/1;5^");
     const QString script =
-        openFirstTopic() +
-        QStringLiteral(
-            "%1\nwait 300\ndump started.json\n%2\nwait 100\ntype Ү\nkey Space\ntype һ\nkey Space\n"
-            "type ү\nkey Space\ntype ө\nwait 100\n%3\nwait 300\ndump result.json\n%4\nwait 300\n"
-            "dump next.json\nquit\n")
-            .arg(kFirstExercise, kFirstGap, kCheckButton, kResultOk);
+        openFirstTopic() + startFirstExercise() + QStringLiteral("dump started.json\n") +
+        fillAndCheck({"Ү", "һ", "ү", "ө"}) + QStringLiteral("dump result.json\n") + closeResult() +
+        QStringLiteral("waitfor RichEdit1 contains=Һ гү, али Ү\ndump next.json\nquit\n");
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
 
     const QJsonArray started = run.dump("started.json");
@@ -169,10 +167,11 @@ TEST(CourseE2E, GapExerciseSolvedRightIsGradedAndStored) {
 TEST(CourseE2E, NextOnAnUncheckedExerciseSaysSo) {
     ScriptedRun run;
     const QString script =
-        openFirstTopic() + QStringLiteral(
-                               "%1\nwait 300\n%2\nwait 200\ndump told.json\n%3\nwait 100\n"
-                               "dump after.json\nquit\n")
-                               .arg(kFirstExercise, kNextButton, kMessageOk);
+        openFirstTopic() + startFirstExercise() +
+        QStringLiteral(
+            "%1\nwaitfor MessageWindow\ndump told.json\n%2\nwaitfor MessageWindow hidden\nidle\n"
+            "dump after.json\nquit\n")
+            .arg(kNextButton, kMessageOk);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
     const QJsonArray told = run.dump("told.json");
     EXPECT_EQ(ScriptedRun::find(told, "Memo1")["text"].toString(),
@@ -201,9 +200,9 @@ class WrongLettersE2E : public ::testing::TestWithParam<WrongFill> {};
 TEST_P(WrongLettersE2E, GradeFollowsTheRatioOfWrongWords) {
     const WrongFill& fill = GetParam();
     ScriptedRun run;
-    const QString script = openFirstTopic() + QStringLiteral("%1\nwait 300\n").arg(kFirstExercise) +
-                           fillAndCheck(fill.letters) +
-                           QStringLiteral("dump result.json\n%1\nwait 300\nquit\n").arg(kResultOk);
+    const QString script = openFirstTopic() + startFirstExercise() + fillAndCheck(fill.letters) +
+                           QStringLiteral("dump result.json\n") + closeResult() +
+                           QStringLiteral("quit\n");
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
 
     const QJsonArray result = run.dump("result.json");
@@ -247,14 +246,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CourseE2E, ControlTestOfFiveFourFourSumsUpToFour) {
     ScriptedRun run;
     const QString script =
-        openFirstTopic() +
-        QStringLiteral("%1\nwait 300\n%2\nwait 300\n").arg(kFirstExercise, kControlTab) +
+        openFirstTopic() + startFirstExercise() +
+        QStringLiteral("%1\nwaitfor GapTextEditor contains=*ара\n").arg(kControlTab) +
         QStringLiteral("dump first.json\n") + fillAndCheck({"Һ", "ү", "һ", "ө", "һ"}) +
-        QStringLiteral("dump item1.json\n%1\nwait 300\n").arg(kResultOk) +
-        fillAndCheck({"Ү", "ү", "һ", "ө", "ө"}) +
-        QStringLiteral("dump item2.json\n%1\nwait 300\n").arg(kResultOk) +
+        QStringLiteral("dump item1.json\n") + closeResult() +
+        QStringLiteral("waitfor GapTextEditor contains=*хэр\n") +
+        fillAndCheck({"Ү", "ү", "һ", "ө", "ө"}) + QStringLiteral("dump item2.json\n") +
+        closeResult() + QStringLiteral("waitfor GapTextEditor contains=*онин\n") +
         fillAndCheck({"Һ", "ө", "һ", "ү", "ө"}) +
-        QStringLiteral("dump item3.json\n%1\nwait 400\ndump summary.json\nquit\n").arg(kResultOk);
+        // The last item's result gives way to the test's summary, in the same dialog.
+        QStringLiteral("dump item3.json\n%1\nwaitfor gradePicture\nidle\ndump summary.json\nquit\n")
+            .arg(kResultOk);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
 
     const QJsonArray first = run.dump("first.json");
@@ -293,8 +295,8 @@ TEST(CourseE2E, ThePracticeButtonRollsThePageDownWithTheRollButtonsLook) {
     const QString script =
         openFirstTopic() +
         QStringLiteral(
-            "%1\nwait 200\n%2\nwait 200\n%3\nwait 200\ndump up.json\n%1\nwait 200\n"
-            "dump down.json\nquit\n")
+            "%1\nwaitfor PlayButton\n%2\nwaitfor PlayButton hidden\n%3\nwaitfor TreeView1\nidle\n"
+            "dump up.json\n%1\nwaitfor TreeView1 hidden\nidle\ndump down.json\nquit\n")
             .arg(practiceButton, exercisesTab, rollButton);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
     const QJsonObject up = ScriptedRun::find(run.dump("up.json"), "RollButton");

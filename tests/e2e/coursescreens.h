@@ -48,17 +48,41 @@ inline constexpr const char* kFirstListLine = "dclick 300 110";
 
 // From the intro screen: registers a new pupil, closes the notice that says
 // so and signs in with the same login and password; the chooser is up then.
+// Each step waits for the screen the next one needs.
 inline QString registerAndSignIn(const QString& login, const QString& password) {
     return QStringLiteral(
-               "%1\nwait 100\n%2\n%3\ntype %4\n%5\ntype %6\n%7\ntype %6\n%8\nwait 200\n"
-               "%9\nwait 100\n%10\nwait 300\n")
+               "%1\nwaitfor Register\n%2\nwaitfor Confirmation\n%3\ntype %4\n%5\ntype %6\n"
+               "%7\ntype %6\n%8\nwaitfor MessageWindow\n%9\nwaitfor MessageWindow hidden\n"
+               "waitfor Confirmation hidden\n%10\nwaitfor Part1\n")
         .arg(kSignInArea, kRegisterButton, kLoginEdit, login, kPasswordEdit, password,
              kConfirmationEdit, kOkRegistering, kMessageOk, kOkSigningIn);
 }
 
 // From the chooser into the phonetics sub-part: its topic tree, collapsed.
 inline QString openPhonetics() {
-    return QStringLiteral("%1\nwait 200\n%2\nwait 300\n").arg(kGrammarPart, kPhonetics);
+    return QStringLiteral("%1\nidle\n%2\nwaitfor TreeView1\n").arg(kGrammarPart, kPhonetics);
+}
+
+// From the phonetics' tree, collapsed, to its first topic's page: the theory
+// page with the exercise list under it.
+inline QString openFirstTopicOfTheTree() {
+    return QStringLiteral("%1\nidle\n%2\nwaitfor ItemList\n").arg(kFirstSection, kFirstTopic);
+}
+
+// From a topic's page into its first exercise, running.
+inline QString startFirstExercise() {
+    return QStringLiteral("%1\nwaitfor GapTextEditor\nidle\n").arg(kFirstExercise);
+}
+
+// Checks the running exercise: the result dialog is up then.
+inline QString checkExercise() {
+    return QStringLiteral("%1\nwaitfor ResultDialog\n").arg(kCheckButton);
+}
+
+// Closes the result dialog and lets the window go on (to the next exercise,
+// or the summary after a control test's last item).
+inline QString closeResult() {
+    return QStringLiteral("%1\nwaitfor ResultDialog hidden\nidle\n").arg(kResultOk);
 }
 
 }  // namespace tavolin::e2e

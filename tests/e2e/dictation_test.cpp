@@ -19,18 +19,19 @@ const char* kFirstDictation = "dclick 640 108";
 
 QString signInAndOpenDictations() {
     return registerAndSignIn(QStringLiteral("aryuna"), QStringLiteral("pw-3")) + openPhonetics() +
-           QStringLiteral("%1\nwait 200\n%2\nwait 300\n%3\nwait 300\n")
-               .arg(kFirstSection, kFirstTopic, kPracticeButton);
+           openFirstTopicOfTheTree() +
+           QStringLiteral("%1\nwaitfor PlayButton\nidle\n").arg(kPracticeButton);
 }
 
-// "Манай нютаг *айхан. *дэр бүри наран гэрэлтэнэ.": Space goes to a gap,
-// the gap timer selects it and the letter replaces it; both letters wrong.
+// "Манай нютаг *айхан. *дэр бүри наран гэрэлтэнэ.": Space goes to a gap
+// and the letter replaces it (also before the gap timer has selected it);
+// both letters wrong.
 QString writeWithTwoErrors() {
     return QStringLiteral(
-               "%1\nwait 400\ndump playing.json\nkey Space\nwait 250\ntype х\nkey Space\n"
-               "wait 250\ntype Ө\nwait 100\n"
+               "%1\nwaitfor SoundPanel\nidle\ndump playing.json\nkey Space\nidle\ntype х\n"
+               "key Space\nidle\ntype Ө\nidle\n"
                // Letters outside the gaps are not taken.
-               "click 700 400\ntype абв\nwait 100\ndump written.json\n")
+               "click 700 400\ntype абв\nidle\ndump written.json\n")
         .arg(kFirstDictation);
 }
 
@@ -49,9 +50,10 @@ TEST(DictationE2E, AWrittenDictationIsGradedAndMarkedWrittenInTheStatistics) {
     const QString script =
         signInAndOpenDictations() + QStringLiteral("dump list.json\n") + writeWithTwoErrors() +
         QStringLiteral(
-            "%1\nwait 300\ndump result.json\n%2\nwait 300\ndump checked.json\n"
-            "%3\nwait 300\ndump back.json\n%4\nwait 300\n%5\nwait 300\ndump statistics.json\n"
-            "quit\n")
+            "%1\nwaitfor MessageWindow\ndump result.json\n%2\nwaitfor MessageWindow hidden\n"
+            "waitfor SoundPanel hidden\nidle\ndump checked.json\n%3\nwaitfor ItemList\nidle\n"
+            "dump back.json\n%4\nwaitfor TopicList\n%5\nwaitfor DictationMark1\nidle\n"
+            "dump statistics.json\nquit\n")
             .arg(kCheckButton, kMessageOk, kContentsButton, kStatisticsButton, kFirstListLine);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
 

@@ -13,13 +13,17 @@ namespace {
 // The intro screen's area that leads to information set 3.
 const char* kInfoSet3Area = "click 600 150";
 
-// Registers a pupil; the notice that says so stays up. The waits are
-// shorter than registerAndSignIn()'s.
+// Registers a pupil; the notice that says so stays up.
 QString registration(const QString& login, const QString& password) {
-    return QStringLiteral("%1\nwait 50\n%2\n%3\ntype %4\n%5\ntype %6\n%7\ntype %6\n%8\nwait 100\n")
+    return QStringLiteral(
+               "%1\nwaitfor Register\n%2\nwaitfor Confirmation\n%3\ntype %4\n%5\ntype %6\n%7\n"
+               "type %6\n%8\nwaitfor MessageWindow\n")
         .arg(kSignInArea, kRegisterButton, kLoginEdit, login, kPasswordEdit, password,
              kConfirmationEdit, kOkRegistering);
 }
+
+// Closes the notice: the sign-in screen alone is up again.
+const char* kNoticeClosed = "waitfor MessageWindow hidden\nwaitfor Confirmation hidden";
 
 QString memoText(const QJsonArray& widgets) {
     return ScriptedRun::find(widgets, "Memo1")["text"].toString();
@@ -35,9 +39,9 @@ TEST(EntryE2E, RegisterThenSignInWithEnterReachesTheChooser) {
     ScriptedRun run;
     const QString script = registration(QString::fromUtf8("Сэсэг"), "nuusa-1") +
                            QStringLiteral(
-                               "dump registered.json\n%1\nwait 50\n%2\nkey Enter\nwait 150\n"
+                               "dump registered.json\n%1\n%2\n%3\nkey Enter\nwaitfor Part1\n"
                                "dump chooser.json\nquit\n")
-                               .arg(kMessageOk, kPasswordEdit);
+                               .arg(kMessageOk, kNoticeClosed, kPasswordEdit);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
     EXPECT_EQ(memoText(run.dump("registered.json")), QString::fromUtf8("      Та бүридхүүлбэт!"));
     const QJsonArray chooser = run.dump("chooser.json");
@@ -52,9 +56,9 @@ TEST(EntryE2E, WrongPasswordIsToldAndTheScreenStays) {
     const QString script =
         registration("aryuna", "right") +
         QStringLiteral(
-            "%1\nwait 50\n%2\nkey Ctrl+A\ntype wrong\n%3\nwait 100\ndump told.json\n%1\nwait 100\n"
-            "dump after.json\nquit\n")
-            .arg(kMessageOk, kPasswordEdit, kOkSigningIn);
+            "%1\n%2\n%3\nkey Ctrl+A\ntype wrong\n%4\nwaitfor MessageWindow\ndump told.json\n%1\n"
+            "waitfor MessageWindow hidden\nidle\ndump after.json\nquit\n")
+            .arg(kMessageOk, kNoticeClosed, kPasswordEdit, kOkSigningIn);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
     const QJsonArray told = run.dump("told.json");
     EXPECT_EQ(memoText(told),
@@ -69,8 +73,8 @@ TEST(EntryE2E, WrongPasswordIsToldAndTheScreenStays) {
 TEST(EntryE2E, LoginWithAQuoteSignsIn) {
     ScriptedRun run;
     const QString script = registration("O'Dorzho %_*?", "pa'ss") +
-                           QStringLiteral("%1\nwait 50\n%2\nwait 150\ndump chooser.json\nquit\n")
-                               .arg(kMessageOk, kOkSigningIn);
+                           QStringLiteral("%1\n%2\n%3\nwaitfor Part1\ndump chooser.json\nquit\n")
+                               .arg(kMessageOk, kNoticeClosed, kOkSigningIn);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
     EXPECT_TRUE(isShown(run.dump("chooser.json"), "Part1"));
 }
@@ -80,9 +84,9 @@ TEST(EntryE2E, PartThreeHidesTheFourthSubPart) {
     const QString script =
         registration("bair", "x") +
         QStringLiteral(
-            "%1\nwait 50\n%2\nwait 150\nclick 668 275\nwait 50\ndump part3.json\n"
-            "click 668 175\nwait 50\ndump part1.json\nquit\n")
-            .arg(kMessageOk, kOkSigningIn);
+            "%1\n%2\n%3\nwaitfor Part1\nclick 668 275\nwaitfor SubPart4 hidden\ndump part3.json\n"
+            "click 668 175\nwaitfor SubPart4\ndump part1.json\nquit\n")
+            .arg(kMessageOk, kNoticeClosed, kOkSigningIn);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
     const QJsonArray part3 = run.dump("part3.json");
     EXPECT_TRUE(isShown(part3, "SubPart3"));
@@ -92,7 +96,10 @@ TEST(EntryE2E, PartThreeHidesTheFourthSubPart) {
 
 TEST(EntryE2E, InformationSetThreeShowsTenItems) {
     ScriptedRun run;
-    ASSERT_EQ(run.run(QStringLiteral("%1\nwait 150\ndump info.json\nquit\n").arg(kInfoSet3Area)), 0)
+    ASSERT_EQ(run.run(QStringLiteral(
+                          "%1\nwaitfor Item10\nwaitfor webBrowser\nidle\ndump info.json\nquit\n")
+                          .arg(kInfoSet3Area)),
+              0)
         << run.errorOutput().toStdString();
     int items = 0;
     for (const QJsonValue& w : run.dump("info.json")) {

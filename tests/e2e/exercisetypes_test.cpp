@@ -29,10 +29,10 @@ namespace {
 // The topics of the phonetics tree, rows 17 pixels apart once the first
 // section is expanded: its topics 1-3, then the second section, whose first
 // topic is node 5.
-const char* kLettersTopic = "dclick 220 116\nwait 300\n";
-const char* kSoundsTopic = "dclick 220 133\nwait 300\n";
-const char* kSyllableTopic = "dclick 220 150\nwait 300\n";
-const char* kLongVowelsTopic = "dclick 200 167\nwait 200\ndclick 220 184\nwait 300\n";
+const char* kLettersTopic = "dclick 220 116\nwaitfor ItemList\n";
+const char* kSoundsTopic = "dclick 220 133\nwaitfor ItemList\n";
+const char* kSyllableTopic = "dclick 220 150\nwaitfor ItemList\n";
+const char* kLongVowelsTopic = "dclick 200 167\nidle\ndclick 220 184\nwaitfor ItemList\n";
 
 // The pupil every case registers.
 const QString kLogin = QStringLiteral("dulma");
@@ -41,12 +41,12 @@ const QString kLogin = QStringLiteral("dulma");
 // first section expanded.
 QString openPhoneticsTree() {
     return registerAndSignIn(kLogin, QStringLiteral("pw-7")) + openPhonetics() +
-           QStringLiteral("%1\nwait 200\n").arg(kFirstSection);
+           QStringLiteral("%1\nidle\n").arg(kFirstSection);
 }
 
 // Exercise n of the open topic's list (items 20 pixels apart).
 QString openExercise(int n) {
-    return QStringLiteral("dclick 300 %1\nwait 300\n").arg(385 + 20 * (n - 1));
+    return QStringLiteral("dclick 300 %1\nwaitfor CheckButton\nidle\n").arg(385 + 20 * (n - 1));
 }
 
 QString click(int x, int y) {
@@ -82,7 +82,7 @@ QString dragOver(const QJsonArray& layout, Word word) {
     const int y = panel["y"].toInt() + kTextLine;
     const int from = panel["x"].toInt() + word.press;
     const int to = panel["x"].toInt() + word.release;
-    return QStringLiteral("press %1 %3\nmove %2 %3\nrelease %2 %3\nwait 50\n")
+    return QStringLiteral("press %1 %3\nmove %2 %3\nrelease %2 %3\nidle\n")
         .arg(from)
         .arg(to)
         .arg(y);
@@ -188,7 +188,7 @@ Solver fillTable(const QList<QStringList>& rows) {
         QString script;
         for (int r = 1; r <= rows.size(); ++r) {
             for (int c : r == 1 ? QList<int>{2, 1} : QList<int>{1, 2}) {
-                script += clickCell(grid, r, c) + QStringLiteral("wait 50\n");
+                script += clickCell(grid, r, c) + QStringLiteral("idle\n");
                 script += QStringLiteral("type %1\n").arg(rows[r - 1][c - 1]);
             }
         }
@@ -224,10 +224,9 @@ TEST_P(ExerciseTypesE2E, StoresTheGradeOfTheCheckedExercise) {
     ASSERT_FALSE(ScriptedRun::find(layout, "RichEdit1").isEmpty()) << "the exercise did not open";
 
     ScriptedRun run;
-    const QString script =
-        opening + c.solve(layout) +
-        QStringLiteral("wait 100\n%1\nwait 300\ndump result.json\n%2\nwait 300\nquit\n")
-            .arg(kCheckButton, kResultOk);
+    const QString script = opening + c.solve(layout) + QStringLiteral("idle\n") + checkExercise() +
+                           QStringLiteral("dump result.json\n") + closeResult() +
+                           QStringLiteral("quit\n");
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
 
     const QString pupil =

@@ -14,17 +14,6 @@ using tavolin::e2e::ScriptedRun;
 
 namespace {
 
-// From the intro screen: registers a new pupil, closes the notice and signs
-// in, each step once the program has done the one before.
-QString signUp(const QString& login, const QString& password) {
-    using namespace tavolin::e2e;
-    return QStringLiteral(
-               "idle\n%1\nwaitfor Register\nidle\n%2\nidle\n%3\ntype %4\n%5\ntype %6\n%7\n"
-               "type %6\n%8\nwaitfor MessageWindow\nidle\n%9\nidle\n%10\nwaitfor Part4\nidle\n")
-        .arg(kSignInArea, kRegisterButton, kLoginEdit, login, kPasswordEdit, password,
-             kConfirmationEdit, kOkRegistering, kMessageOk, kOkSigningIn);
-}
-
 // From the chooser: the greetings part, its games panel, "Угай бэшэг" (its
 // first label, top 285), and stage 5 of the family menu (it opens on the press).
 const char* kGreetingsPart = "click 668 325";
@@ -42,20 +31,22 @@ const char* kBackButton = "click 709 109";
 const char* kSaveButton = "click 756 436";
 const char* kOpenButton = "click 756 371";
 
-// A new person appears at the top left of the edit area; it is selected
-// with the right button and dragged to its place (a drop moves the selected
-// person).
-QString addPerson(const QString& name, int birth, int relationIndex, QPoint place) {
+// A new person, the tree's `number`th, appears at the top left of the edit
+// area; it is selected with the right button and dragged to its place (a drop
+// moves the selected person).
+QString addPerson(int number, const QString& name, int birth, int relationIndex, QPoint place) {
     QString script =
         QStringLiteral("%1\ntype %2\n%3\ntype %4\n").arg(kNameEdit, name, kBirthEdit).arg(birth);
     if (relationIndex > 0) {
         script += QString(kRelationBox) + "\n" +
                   QStringLiteral("key Down\n").repeated(relationIndex) + "key Enter\n";
     }
-    script += QStringLiteral("%1\nidle\nrclick 60 60\npress 60 60\nrelease %2 %3\n")
-                  .arg(kAddButton)
-                  .arg(place.x() + 50)
-                  .arg(place.y() + 50);
+    script +=
+        QStringLiteral("%1\nwaitfor Person%2\nrclick 60 60\npress 60 60\nrelease %3 %4\nidle\n")
+            .arg(kAddButton)
+            .arg(number)
+            .arg(place.x() + 50)
+            .arg(place.y() + 50);
     return script;
 }
 
@@ -79,26 +70,29 @@ TEST(FamilyE2E, AFamilyBuiltNamedSavedAndOpenedAgain) {
     ScriptedRun run;
     const QPoint first(60, 180), wife(210, 180), wifesFather(210, 10), son(60, 360),
         daughter(210, 360), youngest(360, 360);
-    QString script = signUp("tuyana", "sarana7");
+    QString script = tavolin::e2e::registerAndSignIn("tuyana", "sarana7");
     script += QStringLiteral(
-                  "waitfor Part4\n%1\nwaitfor n\n%2\nwaitfor nselect\n%3\nwaitfor "
-                  "FamilyStage5\nidle\ndump menu.json\n%4\nwaitfor AddButton\nidle\n")
+                  "%1\nwaitfor n\n%2\nwaitfor item1\n%3\nwaitfor FamilyStage5\nidle\ndump "
+                  "menu.json\n"
+                  "%4\nwaitfor AddButton\n")
                   .arg(kGreetingsPart, kGamesButton, kFamilyItem, kTreeStage);
-    script += addPerson("Баир", 1950, 0, first);
-    script += selectPerson(first) + addPerson("Сэсэг", 1952, 4, wife);
-    script += selectPerson(wife) + addPerson("Дамба", 1925, 1, wifesFather);
-    script += selectPerson(first) + addPerson("Булат", 1975, 1, son);
-    script += selectPerson(first) + addPerson("Дулма", 1978, 2, daughter);
-    script += selectPerson(first) + addPerson("Тимур", 1980, 1, youngest);
+    script += addPerson(1, "Баир", 1950, 0, first);
+    script += selectPerson(first) + addPerson(2, "Сэсэг", 1952, 4, wife);
+    script += selectPerson(wife) + addPerson(3, "Дамба", 1925, 1, wifesFather);
+    script += selectPerson(first) + addPerson(4, "Булат", 1975, 1, son);
+    script += selectPerson(first) + addPerson(5, "Дулма", 1978, 2, daughter);
+    script += selectPerson(first) + addPerson(6, "Тимур", 1980, 1, youngest);
     script += QStringLiteral(
-                  "dump edit.json\n%1\nidle\nclick 260 410\nidle\ndump terms.json\nshot "
-                  "terms.png\n")
+                  "dump edit.json\n%1\nwaitfor ViewFrame\nidle\nclick 260 410\nidle\n"
+                  "dump terms.json\nshot terms.png\n")
                   .arg(kReadyButton);
-    script += QStringLiteral("%1\nidle\n%2\nidle\ntype %3\nkey Enter\nidle\n")
+    script += QStringLiteral(
+                  "%1\nwaitfor ViewFrame hidden\n%2\nwaitfor QFileDialog\ntype %3\nkey Enter\n"
+                  "waitfor QFileDialog hidden\nidle\n")
                   .arg(kBackButton, kSaveButton, run.file("family"));
     script += QStringLiteral(
-                  "%1\nidle\ntype %2\nkey Enter\nidle\n%3\nidle\nclick 260 410\nidle\n"
-                  "dump again.json\nquit\n")
+                  "%1\nwaitfor QFileDialog\ntype %2\nkey Enter\nwaitfor QFileDialog hidden\nidle\n"
+                  "%3\nwaitfor ViewFrame\nidle\nclick 260 410\nidle\ndump again.json\nquit\n")
                   .arg(kOpenButton, run.file("family1.chr"), kReadyButton);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
 

@@ -15,17 +15,6 @@ using tavolin::e2e::ScriptedRun;
 
 namespace {
 
-// From the intro screen: registers a new pupil, closes the notice and signs
-// in, each step once the program has done the one before.
-QString signUp(const QString& login, const QString& password) {
-    using namespace tavolin::e2e;
-    return QStringLiteral(
-               "idle\n%1\nwaitfor Register\nidle\n%2\nidle\n%3\ntype %4\n%5\ntype %6\n%7\n"
-               "type %6\n%8\nwaitfor MessageWindow\nidle\n%9\nidle\n%10\nwaitfor Part4\nidle\n")
-        .arg(kSignInArea, kRegisterButton, kLoginEdit, login, kPasswordEdit, password,
-             kConfirmationEdit, kOkRegistering, kMessageOk, kOkSigningIn);
-}
-
 // From the chooser: the greetings part, its games panel, "Угай бэшэг"; the
 // family menu's stage buttons open on the press.
 const char* kGreetingsPart = "click 668 325";
@@ -44,10 +33,8 @@ QString answer(int k) {
 }
 
 QString toFamilyMenu(const QString& login) {
-    return signUp(login, "nuusa-7") +
-           QStringLiteral(
-               "waitfor Part4\n%1\nwaitfor n\n%2\nwaitfor nselect\n%3\nwaitfor "
-               "FamilyStage5\nidle\n")
+    return tavolin::e2e::registerAndSignIn(login, "nuusa-7") +
+           QStringLiteral("%1\nwaitfor n\n%2\nwaitfor item1\n%3\nwaitfor FamilyStage5\nidle\n")
                .arg(kGreetingsPart, kGamesButton, kFamilyItem);
 }
 
@@ -71,9 +58,9 @@ TEST(FamilyStagesE2E, WhoIsWhoWritesTheTermsUnderTheOtherPersons) {
     ScriptedRun run;
     QString script = toFamilyMenu("sesegma");
     script += QStringLiteral(
-                  "%1\nidle\n%2\nidle\ndump baras.json\n%3\nidle\n"
+                  "%1\nwaitfor Portrait\nidle\n%2\nidle\ndump baras.json\n%3\nidle\n"
                   "dump sodnom.json\nquit\n")
-                  .arg(QString(kWhoIsWhoStage) + "\nwaitfor Name10", kBaras, kSodnom);
+                  .arg(kWhoIsWhoStage, kBaras, kSodnom);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
     const QJsonArray baras = run.dump("baras.json");
     EXPECT_EQ(textOf(baras, "Term9_1"), "аха");      // Балдан-Доржо
@@ -98,10 +85,15 @@ TEST(FamilyStagesE2E, TwentyQuestionsAnsweredThroughShowTheGrade) {
               << ""
               << "";
     writeQuestions(run, lines);
-    QString script = toFamilyMenu("dashima") + kTwentyQuestionsStage + "\nidle\n";
+    QString script =
+        toFamilyMenu("dashima") + kTwentyQuestionsStage + "\nwaitfor QuestionCounter\n";
     script += "dump first.json\n";
-    for (int n = 1; n <= 20; ++n)
-        script += answer(n <= 15 ? 2 : 1) + "\nidle\n";
+    // Each answer brings the next question, the last one the result.
+    for (int n = 1; n < 20; ++n) {
+        script += answer(n <= 15 ? 2 : 1) +
+                  QStringLiteral("\nwaitfor QuestionCounter text=Асүүдал %1 10000\n").arg(n + 1);
+    }
+    script += answer(1) + "\nwaitfor Question text=Танай дүн\n";
     script += "dump result.json\nquit\n";
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
     const QJsonArray first = run.dump("first.json");
@@ -118,10 +110,10 @@ TEST(FamilyStagesE2E, TwentyQuestionsAnsweredThroughShowTheGrade) {
 TEST(FamilyStagesE2E, WithoutTheQuestionFileTwentyQuestionsSaysSoAndLeadsOn) {
     ScriptedRun run;
     QFile::remove(QDir(run.programFolder()).filePath("data/DB/Quests.txt"));
-    QString script = toFamilyMenu("bolor") + kTwentyQuestionsStage + "\nidle\n";
+    QString script = toFamilyMenu("bolor") + kTwentyQuestionsStage + "\nwaitfor MessageWindow\n";
     script += QStringLiteral(
-                  "dump told.json\n%1\nidle\npress 615 236\nrelease 615 236\n"
-                  "idle\n%2\nidle\ndump whoiswho.json\nquit\n")
+                  "dump told.json\n%1\nwaitfor MessageWindow hidden\nidle\npress 615 236\n"
+                  "release 615 236\nwaitfor Portrait\nidle\n%2\nidle\ndump whoiswho.json\nquit\n")
                   .arg(tavolin::e2e::kMessageOk, kBaras);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
     EXPECT_EQ(textOf(run.dump("told.json"), "Memo1"), "Quests.txt is not found");

@@ -24,7 +24,8 @@ struct Expected {
 };
 
 // The sign-in window over the intro: pictures and text.
-const char* kScript = "click 600 450\nwait 100\ndump screen.json\nshot screen.png\nquit\n";
+const char* kScript =
+    "click 600 450\nwaitfor Login\nidle\ndump screen.json\nshot screen.png\nquit\n";
 
 void expectFills(ScriptedRun& run, const Expected& expected) {
     ASSERT_EQ(run.run(QString::fromLatin1(kScript)), 0) << qPrintable(run.errorOutput());

@@ -35,7 +35,7 @@ QString optionClick(int slot) {
 
 QString signedInMenu(const QString& login) {
     return tavolin::e2e::registerAndSignIn(login, QStringLiteral("pw12345")) +
-           QStringLiteral("%1\nwait 300\n").arg(kGreetingsPart);
+           QStringLiteral("%1\nwaitfor n\nidle\n").arg(kGreetingsPart);
 }
 
 // The run's program folder links the sample course's folders; the folders
@@ -67,15 +67,19 @@ TEST(GreetingsE2E, MenuPanelAndGalleryWrapAround) {
     ScriptedRun run;
     QString script = signedInMenu(QStringLiteral("gallery1"));
     script += QStringLiteral(
-                  "dump menu.json\n%1\nwait 100\nmove 500 525\nwait 50\ndump panel.json\n"
-                  "move 420 422\nwait 100\ndump onlabel.json\nmove 10 590\nwait 100\n"
-                  "dump closed.json\n")
+                  "dump menu.json\n%1\nwaitfor xselect\nmove 500 525\nidle\ndump panel.json\n"
+                  "move 420 422\nidle\ndump onlabel.json\nmove 10 590\nwaitfor xselect hidden\n"
+                  "idle\ndump closed.json\n")
                   .arg(kNatureButton);
-    script += QStringLiteral("%1\nwait 100\n%2\nwait 300\ndump list.json\n%3\nwait 200\n")
-                  .arg(kArtButton, kNatureGalleryItem, kFirstTitle);
+    script +=
+        QStringLiteral(
+            "%1\nwaitfor yselect\n%2\nwaitfor list\nidle\ndump list.json\n%3\nwaitfor picture\n"
+            "idle\n")
+            .arg(kArtButton, kNatureGalleryItem, kFirstTitle);
     for (int i = 1; i <= 6; ++i)
-        script += QStringLiteral("%1\nwait 100\ndump next%2.json\n").arg(kNextButton).arg(i);
-    script += QStringLiteral("click 740 115\nwait 100\ndump closedpicture.json\nquit\n");
+        script += QStringLiteral("%1\nidle\ndump next%2.json\n").arg(kNextButton).arg(i);
+    script += QStringLiteral(
+        "click 740 115\nwaitfor picture hidden\nidle\ndump closedpicture.json\nquit\n");
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
 
     const QJsonArray menu = run.dump(QStringLiteral("menu.json"));
@@ -129,8 +133,9 @@ TEST(GreetingsE2E, NatureQuizStageTwoScoredAndStored) {
     QuizDraws draws(parseQuizEntries(*lines), seededQuizRandom(kSeed));
     draws.startStage2();
     QString script = signedInMenu(QStringLiteral("dorzho"));
-    script += QStringLiteral("%1\nwait 100\n%2\nwait 300\n%3\nwait 200\n")
-                  .arg(kNatureButton, kAnimalsItem, kStage2Button);
+    script +=
+        QStringLiteral("%1\nwaitfor xselect\n%2\nwaitfor stage2\n%3\nwaitfor quizPicture\nidle\n")
+            .arg(kNatureButton, kAnimalsItem, kStage2Button);
     QString firstQuestionPicture;
     for (int question = 1; question <= 10; ++question) {
         const QuizDraws::Stage2Question q = draws.stage2Question();
@@ -141,7 +146,9 @@ TEST(GreetingsE2E, NatureQuizStageTwoScoredAndStored) {
             int wrong = 0;
             for (int slot = 0; slot < 4 && wrong < 2; ++slot) {
                 if (slot == q.answerSlot) continue;
-                script += QStringLiteral("%1\n%2\nwait 100\n%3\nwait 100\n")
+                script += QStringLiteral(
+                              "%1\n%2\nwaitfor MessageWindow\n%3\nwaitfor MessageWindow hidden\n"
+                              "idle\n")
                               .arg(optionClick(slot), kNextButton, tavolin::e2e::kMessageOk);
                 draws.soundNumber();
                 ++wrong;
@@ -149,12 +156,19 @@ TEST(GreetingsE2E, NatureQuizStageTwoScoredAndStored) {
             script += QStringLiteral("dump wrong.json\n");
         }
         if (question == 10) script += QStringLiteral("dump tenth.json\n");
-        script += QStringLiteral("%1\n%2\nwait 100\n").arg(optionClick(q.answerSlot), kNextButton);
+        script += QStringLiteral("%1\n%2\nwaitfor MessageWindow\n")
+                      .arg(optionClick(q.answerSlot), kNextButton);
         if (question == 10) script += QStringLiteral("dump lastpraise.json\n");
-        script += QStringLiteral("%1\nwait 100\n").arg(tavolin::e2e::kMessageOk);
+        script +=
+            QStringLiteral("%1\nwaitfor MessageWindow hidden\n").arg(tavolin::e2e::kMessageOk);
+        // The next question, or after the tenth the results.
+        if (question < 10) {
+            script += QStringLiteral("waitfor scoreLabel contains=Асуудал  %1 10000\nidle\n")
+                          .arg(question + 1);
+        }
         draws.soundNumber();
     }
-    script += QStringLiteral("wait 200\ndump results.json\nquit\n");
+    script += QStringLiteral("waitfor resultGrid\nidle\ndump results.json\nquit\n");
     const int status = run.run(script);
     qunsetenv("TAVOLIN_QUIZ_SEED");
     ASSERT_EQ(status, 0) << run.errorOutput().toStdString();
@@ -193,9 +207,9 @@ TEST(GreetingsE2E, ArtPageInTheWebViewAsksBeforeLeaving) {
     QString script = signedInMenu(QStringLiteral("page1"));
     // Art item 6, "Багшын анхаралда"; then home, answered "yes".
     script += QStringLiteral(
-                  "%1\nwait 100\nclick 620 222\nwait 300\ndump page.json\n"
-                  "click 597 66\nwait 150\ndump asked.json\nclick 350 337\nwait 300\n"
-                  "dump menu.json\nquit\n")
+                  "%1\nwaitfor yselect\nclick 620 222\nwaitfor webBrowser\nidle\ndump page.json\n"
+                  "click 597 66\nwaitfor MessageWindow\ndump asked.json\nclick 350 337\n"
+                  "waitfor webBrowser hidden\nwaitfor n\nidle\ndump menu.json\nquit\n")
                   .arg(kArtButton);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
     const QJsonObject page =
@@ -221,11 +235,12 @@ TEST(GreetingsE2E, GrammarPartLeavesNothingBehindAndTheFamilyItemOpensTheFamilyM
     // of the grammar part may stay behind.
     QString script =
         tavolin::e2e::registerAndSignIn(QStringLiteral("games1"), QStringLiteral("pw12345")) +
-        QStringLiteral("%1\nwait 200\n%2\nwait 300\ndump menu.json\n")
+        QStringLiteral("%1\nidle\n%2\nwaitfor n\nidle\ndump menu.json\n")
             .arg(tavolin::e2e::kGrammarPart, kGreetingsPart);
     // Games panel, then "Угай бэшэг" (item 1 at 100, 285): the family section.
     script += QStringLiteral(
-        "click 130 210\nwait 100\nclick 120 292\nwait 300\ndump family.json\nquit\n");
+        "click 130 210\nwaitfor item1\nclick 120 292\nwaitfor FamilyStage5\nidle\n"
+        "dump family.json\nquit\n");
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
     const QJsonArray menu = run.dump(QStringLiteral("menu.json"));
     for (int k = 1; k <= 4; ++k)

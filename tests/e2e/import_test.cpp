@@ -98,8 +98,9 @@ TEST(ImportE2E, TheOldFolderAsItIsNamesTavolinImport) {
             "%1\nwaitfor Memo1 contains=data/usr\ndump register.json\n%2\n"
             "waitfor MessageWindow hidden\n")
             .arg(kSignInArea, kMessageOk) +
-        openPhonetics() +
-        QStringLiteral("waitfor Memo1 contains=data/ex\ndump exercises.json\nquit\n");
+        // The phonetics' tree does not open: the course says why instead.
+        QStringLiteral("%1\nidle\n%2\nwaitfor Memo1 contains=data/ex\ndump exercises.json\nquit\n")
+            .arg(kGrammarPart, kPhonetics);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
     const QJsonArray atSignIn = run.dump(QStringLiteral("register.json"));
     EXPECT_TRUE(anyWidgetSays(atSignIn, QStringLiteral("data/usr")));

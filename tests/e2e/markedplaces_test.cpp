@@ -20,11 +20,11 @@ namespace {
 // эгшэгүүд" (first of the second section) with its fourth exercise, the
 // features of the vowels. A topic's number counts the section rows before it.
 const char* kOpenChoice =
-    "dclick 200 99\nwait 200\ndclick 220 150\nwait 300\n"
-    "dclick 300 405\nwait 300\n";
+    "dclick 200 99\nidle\ndclick 220 150\nwaitfor ItemList\n"
+    "dclick 300 405\nwaitfor CheckButton\nidle\n";
 const char* kOpenFeatures =
-    "dclick 200 116\nwait 200\ndclick 220 133\nwait 300\n"
-    "dclick 300 445\nwait 300\n";
+    "dclick 200 116\nidle\ndclick 220 133\nwaitfor ItemList\n"
+    "dclick 300 445\nwaitfor CheckButton\nidle\n";
 
 // The places of the two texts, on the canvas.
 const QList<QPoint> kChoicePlaces{{85, 139}, {135, 139}, {195, 139}, {255, 139}};
@@ -40,7 +40,9 @@ QString signIn(const QString& login) {
 QString choose(QPoint place, int option) {
     const QPoint button = place + QPoint(12, 15 + 23 * (option - 1));
     const QPoint ok = place + QPoint(91, 66);
-    return QStringLiteral("click %1 %2\nwait 50\nclick %3 %4\nwait 50\nclick %5 %6\nwait 50\n")
+    return QStringLiteral(
+               "click %1 %2\nwaitfor PlacePopup\nclick %3 %4\nidle\nclick %5 %6\n"
+               "waitfor PlacePopup hidden\n")
         .arg(place.x())
         .arg(place.y())
         .arg(button.x())
@@ -53,18 +55,19 @@ QString choose(QPoint place, int option) {
 QString tick(QPoint place, const QList<int>& features) {
     // Tick box rows of the pop-up, below the group captions.
     const int rows[] = {30, 51, 89, 110};
-    QString script = QStringLiteral("click %1 %2\nwait 50\n").arg(place.x()).arg(place.y());
+    QString script =
+        QStringLiteral("click %1 %2\nwaitfor PlacePopup\n").arg(place.x()).arg(place.y());
     for (int f : features)
-        script += QStringLiteral("click %1 %2\nwait 50\n")
-                      .arg(place.x() + 18)
-                      .arg(place.y() + rows[f - 1]);
-    return script +
-           QStringLiteral("click %1 %2\nwait 50\n").arg(place.x() + 57).arg(place.y() + 133);
+        script +=
+            QStringLiteral("click %1 %2\nidle\n").arg(place.x() + 18).arg(place.y() + rows[f - 1]);
+    return script + QStringLiteral("click %1 %2\nwaitfor PlacePopup hidden\n")
+                        .arg(place.x() + 57)
+                        .arg(place.y() + 133);
 }
 
 QString checkAndClose() {
-    return QStringLiteral("%1\nwait 300\nshot result.png\ndump result.json\n%2\nwait 300\nquit\n")
-        .arg(kCheckButton, kResultOk);
+    return checkExercise() + QStringLiteral("shot result.png\ndump result.json\n") + closeResult() +
+           QStringLiteral("quit\n");
 }
 
 struct Solution {

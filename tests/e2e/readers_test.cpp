@@ -34,8 +34,12 @@ const char* kFirstListRow = "click 650 260";
 const char* kHideButton = "click 605 574";
 const char* kTeacherHome = "click 688 574";
 
-// The slide takes 25 steps of 30 ms.
-const char* kSlideWait = "wait 1200";
+// The slide takes 25 steps of 30 ms; the list goes (or comes back) when the
+// page is 600 wide, after 5 steps out (or 20 back). A dump cannot wait for
+// the page's width, so after that state the rest of the slide is given time:
+// four times the 20 steps it may still take.
+const char* kSlideOut = "waitfor titleList hidden\nwait 2400";
+const char* kSlideBack = "waitfor titleList\nwait 2400";
 
 // The captions of a tree or list in a dump, and the one that is current.
 QStringList captions(const QJsonObject& widget, QString* current = nullptr) {
@@ -71,8 +75,8 @@ TEST(ReadersE2E, ARiddleIsOpenedFromTheTreeAndAWordFoundThreeTimesIsHighlighted)
             "dump text.json\n"
             "%4\nwaitfor searchPanel\nidle\ndump panel.json\ntype ҮНЕЭН\nkey Return\n"
             "waitfor searchPanel hidden\nidle\ndump found.json\n%4\nwaitfor searchEdit\n"
-            "type тэмээн\nkey Return\nidle\ndump absent.json\n%5\nidle\n%6\n"
-            "waitfor TreeView1 hidden\nidle\ndump home.json\nquit\n")
+            "type тэмээн\nkey Return\nidle\ndump absent.json\n%5\nwaitfor MessageWindow\n%6\n"
+            "waitfor MessageWindow hidden\nwaitfor Part1\nidle\ndump home.json\nquit\n")
             .arg(kLiteraturePart, kSubPart3, kFirstTreeRow, kSearchButton, kReaderHome, kClickYes);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
 
@@ -127,12 +131,12 @@ TEST(ReadersE2E, ALessonPlanShowsItsTwoHeadingLinesAndSlidesOverTheListAndBack) 
                            QStringLiteral(
                                "%1\nidle\n%2\nwaitfor titleList\nidle\ndump list.json\n"
                                "%3\nkey Down\nkey Return\nwaitfor webBrowser\nidle\n"
-                               "dump page.json\n"
-                               "%4\n%5\ndump slid.json\n%4\n%5\ndump back.json\n"
-                               "%6\nidle\n%7\nwaitfor titleList hidden\nidle\n"
+                               "dump page.json\n%4\n%5\ndump slid.json\n%4\n%6\n"
+                               "dump back.json\n%7\nwaitfor MessageWindow\n%8\n"
+                               "waitfor MessageWindow hidden\nwaitfor Part1\nidle\n"
                                "dump home.json\nquit\n")
-                               .arg(kTeacherPart, kSubPart2, kFirstListRow, kHideButton, kSlideWait,
-                                    kTeacherHome, kClickYes);
+                               .arg(kTeacherPart, kSubPart2, kFirstListRow, kHideButton, kSlideOut,
+                                    kSlideBack, kTeacherHome, kClickYes);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
 
     const QJsonArray list = run.dump("list.json");

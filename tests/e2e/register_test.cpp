@@ -28,26 +28,25 @@ const QString kLogin = QStringLiteral("seseg");
 const QString kPassword = QStringLiteral("pw-3");
 
 QString signIn() {
-    return QStringLiteral("%1\nwait 100\n%2\ntype %3\n%4\ntype %5\n%6\nwait 300\n")
+    return QStringLiteral("%1\nwaitfor Login\n%2\ntype %3\n%4\ntype %5\n%6\nwaitfor Part1\n")
         .arg(kSignInArea, kLoginEdit, kLogin, kPasswordEdit, kPassword, kOkSigningIn);
 }
 
 QString firstTopic() {
-    return openPhonetics() +
-           QStringLiteral("%1\nwait 200\n%2\nwait 300\n").arg(kFirstSection, kFirstTopic);
+    return openPhonetics() + openFirstTopicOfTheTree();
 }
 
 // The first exercise of topic 1 solved right: graded 5.
 QString solveFirstExercise() {
     return QStringLiteral(
-               "%1\ntype Ү\nkey Space\ntype һ\nkey Space\ntype ү\nkey Space\ntype ө\nwait 100\n"
-               "%2\nwait 300\n")
-        .arg(kFirstGap, kCheckButton);
+               "%1\ntype Ү\nkey Space\ntype һ\nkey Space\ntype ү\nkey Space\ntype ө\nidle\n")
+               .arg(kFirstGap) +
+           checkExercise();
 }
 
 // Checks the running exercise as it stands and closes the result.
 QString checkAsItStands() {
-    return QStringLiteral("%1\nwait 300\n%2\nwait 300\n").arg(kCheckButton, kResultOk);
+    return checkExercise() + closeResult();
 }
 
 TEST(RegisterE2E, TwoProgramsOnOneRegisterKeepEachOthersGrades) {
@@ -58,13 +57,12 @@ TEST(RegisterE2E, TwoProgramsOnOneRegisterKeepEachOthersGrades) {
     const QString bDone = a.file(QStringLiteral("b-done.json"));
     // A signs in and opens exercise 1; B then signs in as the same pupil and
     // stores exercises 1 and 2; only then does A store exercise 1.
-    const QString scriptA =
-        registerAndSignIn(kLogin, kPassword) + firstTopic() +
-        QStringLiteral("%1\nwait 300\ndump %2\nwaitfile %3\n").arg(kFirstExercise, aReady, bDone) +
-        solveFirstExercise() + QStringLiteral("quit\n");
+    const QString scriptA = registerAndSignIn(kLogin, kPassword) + firstTopic() +
+                            startFirstExercise() +
+                            QStringLiteral("dump %1\nwaitfile %2\n").arg(aReady, bDone) +
+                            solveFirstExercise() + QStringLiteral("quit\n");
     const QString scriptB = QStringLiteral("waitfile %1\n").arg(aReady) + signIn() + firstTopic() +
-                            QStringLiteral("%1\nwait 300\n").arg(kFirstExercise) +
-                            checkAsItStands() + checkAsItStands() +
+                            startFirstExercise() + checkAsItStands() + checkAsItStands() +
                             QStringLiteral("dump %1\nquit\n").arg(bDone);
     int statusB = -1;
     std::thread other([&] { statusB = b.run(scriptB); });
@@ -92,8 +90,10 @@ TEST(RegisterE2E, ARegisterLockedAtStartUpIsCalledBusy) {
         db.setDatabaseName(run.programFolder() + QStringLiteral("/data/usr"));
         ASSERT_TRUE(db.open());
         ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE")));
-        const QString script = QStringLiteral("%1\nwait 3000\ndump told.json\n%2\nquit\n")
-                                   .arg(kSignInArea, kMessageOk);
+        // The program waits a while for the register before it says so.
+        const QString script =
+            QStringLiteral("%1\nwaitfor MessageWindow 30000\ndump told.json\n%2\nquit\n")
+                .arg(kSignInArea, kMessageOk);
         ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         db.close();
@@ -113,11 +113,11 @@ TEST(RegisterE2E, AReadOnlyRegisterSaysSoWithoutAPath) {
     ASSERT_EQ(run.run(registerAndSignIn(kLogin, kPassword) + QStringLiteral("quit\n")), 0);
     const QString usr = run.programFolder() + QStringLiteral("/data/usr");
     ASSERT_TRUE(QFile::setPermissions(usr, QFile::ReadOwner | QFile::ReadGroup));
-    const QString script = signIn() + firstTopic() +
+    const QString script = signIn() + firstTopic() + startFirstExercise() + checkExercise() +
                            QStringLiteral(
-                               "%1\nwait 300\n%2\nwait 300\ndump graded.json\n%3\nwait 300\n"
-                               "dump told.json\nquit\n")
-                               .arg(kFirstExercise, kCheckButton, kResultOk);
+                               "dump graded.json\n%1\nwaitfor ResultDialog hidden\n"
+                               "waitfor MessageWindow\ndump told.json\nquit\n")
+                               .arg(kResultOk);
     const int status = run.run(script);
     QFile::setPermissions(usr, QFile::ReadOwner | QFile::WriteOwner);
     ASSERT_EQ(status, 0) << run.errorOutput().toStdString();
@@ -175,7 +175,7 @@ struct RegisterReader {
 void killWhileStoring(ScriptedRun& run, quint32 seed, const RegisterReader& read) {
     ASSERT_EQ(run.run(registerAndSignIn(kLogin, kPassword) + QStringLiteral("quit\n")), 0)
         << run.errorOutput().toStdString();
-    QString script = signIn() + firstTopic() + QStringLiteral("%1\nwait 200\n").arg(kFirstExercise);
+    QString script = signIn() + firstTopic() + startFirstExercise();
     for (int item = 0; item < 3; ++item)
         script += checkAsItStands();
     script += QStringLiteral("quit\n");
@@ -272,13 +272,12 @@ TEST_F(RegisterServerE2E, TwoProgramsOnOneServerKeepEachOthersGrades) {
     ScriptedRun b;  // a computer of its own: its own program folder, the same server
     const QString aReady = a.file(QStringLiteral("a-ready.json"));
     const QString bDone = a.file(QStringLiteral("b-done.json"));
-    const QString scriptA =
-        registerAndSignIn(kLogin, kPassword) + firstTopic() +
-        QStringLiteral("%1\nwait 300\ndump %2\nwaitfile %3\n").arg(kFirstExercise, aReady, bDone) +
-        solveFirstExercise() + QStringLiteral("quit\n");
+    const QString scriptA = registerAndSignIn(kLogin, kPassword) + firstTopic() +
+                            startFirstExercise() +
+                            QStringLiteral("dump %1\nwaitfile %2\n").arg(aReady, bDone) +
+                            solveFirstExercise() + QStringLiteral("quit\n");
     const QString scriptB = QStringLiteral("waitfile %1\n").arg(aReady) + signIn() + firstTopic() +
-                            QStringLiteral("%1\nwait 300\n").arg(kFirstExercise) +
-                            checkAsItStands() + checkAsItStands() +
+                            startFirstExercise() + checkAsItStands() + checkAsItStands() +
                             QStringLiteral("dump %1\nquit\n").arg(bDone);
     int statusB = -1;
     std::thread other([&] { statusB = b.run(scriptB); });
@@ -406,7 +405,8 @@ TEST(RegisterE2E, ALoginWithALetterOutsideTheCodePageIsRefused) {
     ScriptedRun run;
     const QString script =
         QStringLiteral(
-            "%1\nwait 100\n%2\n%3\ntype Әли\n%4\ntype pw\n%5\ntype pw\n%6\n"
+            "%1\nwaitfor Register\n%2\nwaitfor Confirmation\n%3\ntype Әли\n%4\ntype pw\n%5\n"
+            "type pw\n%6\n"
             "waitfor Memo1 contains=Ә\ndump told.json\nshot told.png\n%7\nidle\nquit\n")
             .arg(kSignInArea, kRegisterButton, kLoginEdit, kPasswordEdit, kConfirmationEdit,
                  kOkRegistering, kMessageOk);

@@ -22,7 +22,7 @@ const char* kClickNo = "click 469 334";
 
 TEST(ShellE2E, StartScreenShotIsTheWholeCanvas) {
     ScriptedRun run;
-    ASSERT_EQ(run.run("wait 100\nshot start.png\ndump start.json\nquit\n"), 0)
+    ASSERT_EQ(run.run("waitfor Image1\nidle\nshot start.png\ndump start.json\nquit\n"), 0)
         << run.errorOutput().toStdString();
     const QImage shot(run.file("start.png"));
     ASSERT_FALSE(shot.isNull());
@@ -41,8 +41,9 @@ TEST(ShellE2E, StartScreenShotIsTheWholeCanvas) {
 TEST(ShellE2E, CloseCommandAnsweredNoThenYes) {
     ScriptedRun run;
     const QString script = QStringLiteral(
-                               "close\nwait 150\ndump asked.json\n%1\nwait 150\ndump kept.json\n"
-                               "close\nwait 150\n%2\nwait 300\nshot after-yes.png\n")
+                               "close\nwaitfor MessageWindow\ndump asked.json\n%1\n"
+                               "waitfor MessageWindow hidden\nidle\ndump kept.json\n"
+                               "close\nwaitfor MessageWindow\n%2\nidle\nshot after-yes.png\n")
                                .arg(kClickNo, kClickYes);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
 
@@ -65,7 +66,8 @@ TEST(ShellE2E, CloseCommandAnsweredNoThenYes) {
 TEST(ShellE2E, ExitPictureAsksOnceAndEnds) {
     ScriptedRun run;
     const QString script =
-        QStringLiteral("click 774 576\nwait 150\ndump asked.json\n%1\nwait 300\nshot after.png\n")
+        QStringLiteral(
+            "click 774 576\nwaitfor MessageWindow\ndump asked.json\n%1\nidle\nshot after.png\n")
             .arg(kClickYes);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
     int questions = 0;
@@ -78,7 +80,7 @@ TEST(ShellE2E, ExitPictureAsksOnceAndEnds) {
 
 TEST(ShellE2E, BadScriptLineIsNamedAndFails) {
     ScriptedRun run;
-    EXPECT_NE(run.run("wait 10\nfly 1 2\nshot never.png\n"), 0);
+    EXPECT_NE(run.run("idle\nfly 1 2\nshot never.png\n"), 0);
     EXPECT_TRUE(run.errorOutput().contains("script line 2")) << run.errorOutput().toStdString();
     EXPECT_FALSE(QFileInfo::exists(run.file("never.png")));
 }

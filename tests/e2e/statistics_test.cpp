@@ -17,15 +17,17 @@ const char* kCloseButton = "click 742 68";
 
 QString signInAndOpenFirstTopic() {
     return registerAndSignIn(QStringLiteral("aryuna"), QStringLiteral("pw-3")) + openPhonetics() +
-           QStringLiteral("%1\nwait 200\n%2\nwait 300\n").arg(kFirstSection, kFirstTopic);
+           openFirstTopicOfTheTree();
 }
 
 // The first exercise of topic 1 solved right: its four letter gaps.
 QString solveFirstExercise() {
-    return QStringLiteral(
-               "%1\nwait 300\n%2\nwait 100\ntype Ү\nkey Space\ntype һ\nkey Space\ntype ү\n"
-               "key Space\ntype ө\nwait 100\n%3\nwait 300\n%4\nwait 300\n")
-        .arg(kFirstExercise, kFirstGap, kCheckButton, kResultOk);
+    return startFirstExercise() +
+           QStringLiteral(
+               "%1\nidle\ntype Ү\nkey Space\ntype һ\nkey Space\ntype ү\n"
+               "key Space\ntype ө\nidle\n")
+               .arg(kFirstGap) +
+           checkExercise() + closeResult();
 }
 
 QString pictureOf(const QJsonArray& widgets, const QString& name) {
@@ -37,8 +39,9 @@ TEST(StatisticsE2E, SolvedExerciseShowsItsGradeInTheTopicsDetail) {
     const QString script =
         signInAndOpenFirstTopic() + solveFirstExercise() +
         QStringLiteral(
-            "%1\nwait 300\ndump list.json\n%2\nwait 300\ndump detail.json\n"
-            "%3\nwait 200\ndump back.json\n%4\nwait 300\ndump closed.json\nquit\n")
+            "%1\nwaitfor TopicList\nidle\ndump list.json\n%2\nwaitfor ExerciseBar1\nidle\n"
+            "dump detail.json\n%3\nwaitfor ExerciseBar1 hidden\nwaitfor TopicList\nidle\n"
+            "dump back.json\n%4\nwaitfor TopicList hidden\nidle\ndump closed.json\nquit\n")
             .arg(kStatisticsButton, kFirstListLine, kContentsButton, kCloseButton);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
 
@@ -68,11 +71,12 @@ TEST(StatisticsE2E, SolvedExerciseShowsItsGradeInTheTopicsDetail) {
 
 TEST(StatisticsE2E, FromTheTreePageWithoutResultsEveryBarIsNotDone) {
     ScriptedRun run;
-    const QString script = signInAndOpenFirstTopic() +
-                           QStringLiteral(
-                               "%1\nwait 300\ndump list.json\n%2\nwait 300\ndump detail.json\n"
-                               "%3\nwait 300\ndump closed.json\nquit\n")
-                               .arg(kStatisticsButton, kFirstListLine, kCloseButton);
+    const QString script =
+        signInAndOpenFirstTopic() + QStringLiteral(
+                                        "%1\nwaitfor TopicList\nidle\ndump list.json\n%2\n"
+                                        "waitfor ExerciseBar1\nidle\ndump detail.json\n%3\n"
+                                        "waitfor TopicList hidden\nidle\ndump closed.json\nquit\n")
+                                        .arg(kStatisticsButton, kFirstListLine, kCloseButton);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
 
     const QJsonArray list = run.dump("list.json");

@@ -11,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include "e2e/coursescreens.h"
 #include "e2e/scriptedrun.h"
 
 using tavolin::e2e::ScriptedRun;
@@ -18,18 +19,18 @@ using tavolin::e2e::ScriptedRun;
 namespace {
 
 // Registers `login`, opens the first topic of phonetics and checks its first
-// gap exercise with the four letters given (the right ones are Ү һ ү ө).
+// gap exercise with the four letters given (the right ones are Ү һ ү ө). The
+// pause at the start lets the console greet the program (nothing on the
+// pupil's screen shows it); every other step waits for its screen.
 QString pupilScript(const QString& login, const QStringList& letters, const QString& end) {
-    return QStringLiteral(
-               "wait 500\n"
-               "click 600 450\nwait 100\nclick 449 328\nclick 460 260\ntype %1\nclick 460 293\n"
-               "type pw\nclick 460 329\ntype pw\nclick 341 373\nwait 200\nclick 400 332\n"
-               "wait 100\nclick 341 326\nwait 300\nclick 668 175\nwait 100\nclick 335 145\n"
-               "wait 300\ndclick 200 99\nwait 200\ndclick 220 116\nwait 300\ndclick 300 385\n"
-               "wait 300\nclick 75 146\ntype %2\nkey Space\ntype %3\nkey Space\ntype %4\n"
-               "key Space\ntype %5\nwait 100\nclick 654 70\nwait 300\nclick 537 436\nwait 500\n")
-               .arg(login, letters[0], letters[1], letters[2], letters[3]) +
-           end + QStringLiteral("quit\n");
+    using namespace tavolin::e2e;
+    return QStringLiteral("wait 500\n") + registerAndSignIn(login, QStringLiteral("pw")) +
+           openPhonetics() + openFirstTopicOfTheTree() + startFirstExercise() +
+           QStringLiteral(
+               "%1\ntype %2\nkey Space\ntype %3\nkey Space\ntype %4\nkey Space\n"
+               "type %5\nidle\n")
+               .arg(kFirstGap, letters[0], letters[1], letters[2], letters[3]) +
+           checkExercise() + closeResult() + end + QStringLiteral("quit\n");
 }
 
 // The console as a program of its own, in a folder of its own.

@@ -39,7 +39,7 @@ QString gamesItem(int item) {
 
 QString openGame(const QString& login, int item) {
     return e2e::registerAndSignIn(login, QStringLiteral("pw12345")) +
-           QStringLiteral("%1\nwait 300\n%2\nwait 100\n%3\nwait 400\n")
+           QStringLiteral("%1\nwaitfor n\n%2\nwaitfor item1\n%3\nwaitfor caption\nidle\n")
                .arg(kGreetingsPart, kGamesButton, gamesItem(item));
 }
 
@@ -77,7 +77,7 @@ QString rightAnswers() {
         const int stage = test.stage();
         const int label = static_cast<int>(words[stage].indexOf(test.askedWord())) + 1;
         const QPoint at = places[stage][label - 1] + QPoint(10, 12);
-        script += QStringLiteral("click %1 %2\nwait 60\n").arg(at.x()).arg(at.y());
+        script += QStringLiteral("click %1 %2\nidle\n").arg(at.x()).arg(at.y());
         test.answer(label);
     }
     return script;
@@ -90,9 +90,11 @@ TEST(VocabularyGamesE2E, ABodyTestAnsweredRightGivesTheTopResultLine) {
     makeWritable(run.programFolder(), QStringLiteral("images/games/body"));
     qputenv("TAVOLIN_GAMES_SEED", QByteArray::number(kSeed));
     QString script = openGame(QStringLiteral("dorzho"), 2);
-    script += QStringLiteral("dump learning.json\n%1\nwait 200\ndump test.json\n").arg(kPlayButton);
+    script += QStringLiteral("dump learning.json\n%1\nwaitfor question\nidle\ndump test.json\n")
+                  .arg(kPlayButton);
     script += rightAnswers();
-    script += QStringLiteral("wait 300\ndump results.json\nshot results.png\nquit\n");
+    script +=
+        QStringLiteral("waitfor result1_0\nidle\ndump results.json\nshot results.png\nquit\n");
     const int status = run.run(script);
     qunsetenv("TAVOLIN_GAMES_SEED");
     ASSERT_EQ(status, 0) << run.errorOutput().toStdString();
@@ -154,11 +156,12 @@ TEST(VocabularyGamesE2E, AColouringComesBackAfterASeasonSwitchAndIsSaved) {
     // red (swatch 6), the spring tree's crown, season 2 and back to season 1
     QString script = openGame(QStringLiteral("sesegma"), 5);
     script += QStringLiteral(
-        "click 50 260\nclick 505 240\nwait 100\nshot season1.png\n"
-        "click 754 199\nwait 200\nshot season2.png\nclick 754 129\nwait 200\nshot back.png\n");
-    script +=
-        QStringLiteral("click 756 409\nwait 400\nkey Ctrl+A\ntype %1\nkey Enter\nwait 400\nquit\n")
-            .arg(saved);
+        "click 50 260\nclick 505 240\nidle\nshot season1.png\n"
+        "click 754 199\nidle\nshot season2.png\nclick 754 129\nidle\nshot back.png\n");
+    script += QStringLiteral(
+                  "click 756 409\nwaitfor saveDialog\nkey Ctrl+A\ntype %1\nkey Enter\n"
+                  "waitfor saveDialog hidden\nidle\nquit\n")
+                  .arg(saved);
     ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
 
     const QRgb red = qRgb(255, 0, 0);

@@ -54,7 +54,7 @@ TEST(KinCommandTest, BadStepsStopWithStatusTwoAndTheirLine) {
         const char* says;
     };
     const char* header = "n\tselected\trelation\tname\tbirth_typed\tdeath\tpicture\n";
-    const std::string first = std::string(header) + "1\t0\t\tБаир\t1950\t\t\n";
+    const std::string first = std::string(header).append("1\t0\t\tБаир\t1950\t\t\n");
     const Case cases[] = {
         {"n selected relation\n1\t0\t\tБаир\t1950\t\t\n", "line 1: the header"},
         {"", "empty"},

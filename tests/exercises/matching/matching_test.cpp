@@ -56,13 +56,13 @@ TEST(MatchingItemsTest, TextBeforeTheFirstItemIsIgnoredAndCountsStopAtThirty) {
     EXPECT_EQ(items.options.last(), "o30");
 }
 
-TEST(MatchingTest, LettersFollowTheAlphabet) {
+TEST(MatchingChoicesTest, LettersFollowTheAlphabet) {
     EXPECT_EQ(Matching::letter(1), QChar(0x0430));  // а
     EXPECT_EQ(Matching::letter(2), QChar(0x0431));  // б
     EXPECT_EQ(Matching::letter(3), QChar(0x0432));  // в
 }
 
-TEST(MatchingTest, AnOptionClickedFirstGoesToQuestionOne) {
+TEST(MatchingChoicesTest, AnOptionClickedFirstGoesToQuestionOne) {
     Matching matching;
     matching.reset(3, 3);
     EXPECT_EQ(matching.current(), 1);
@@ -71,7 +71,7 @@ TEST(MatchingTest, AnOptionClickedFirstGoesToQuestionOne) {
     EXPECT_EQ(matching.label(1), "(б)");
 }
 
-TEST(MatchingTest, TheSameOptionTwiceIsTakenBackAndTheBracketsGo) {
+TEST(MatchingChoicesTest, TheSameOptionTwiceIsTakenBackAndTheBracketsGo) {
     Matching matching;
     matching.reset(2, 3);
     matching.toggle(1);
@@ -80,7 +80,7 @@ TEST(MatchingTest, TheSameOptionTwiceIsTakenBackAndTheBracketsGo) {
     EXPECT_EQ(matching.label(1), "");
 }
 
-TEST(MatchingTest, LabelListsLettersInOptionOrder) {
+TEST(MatchingChoicesTest, LabelListsLettersInOptionOrder) {
     Matching matching;
     matching.reset(2, 3);
     matching.pick(2);
@@ -91,14 +91,14 @@ TEST(MatchingTest, LabelListsLettersInOptionOrder) {
     EXPECT_EQ(matching.label(1), "");
 }
 
-TEST(MatchingTest, WithoutQuestionsNothingIsChosen) {
+TEST(MatchingChoicesTest, WithoutQuestionsNothingIsChosen) {
     Matching matching;
     matching.reset(0, 3);
     EXPECT_EQ(matching.current(), 0);
     EXPECT_FALSE(matching.toggle(1));
 }
 
-TEST(MatchingTest, KeyIsCutAfterEverySemicolon) {
+TEST(MatchingChoicesTest, KeyIsCutAfterEverySemicolon) {
     EXPECT_EQ(Matching::keyLines(QStringLiteral("1-а;2-б,в;\r\n3-г;\r\n")),
               (QStringList{"1-а;", "2-б,в;", "3-г;"}));
 }

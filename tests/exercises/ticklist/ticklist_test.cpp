@@ -21,14 +21,14 @@ class TickListGrade : public ::testing::TestWithParam<GradeCase> {};
 
 }  // namespace
 
-TEST(TickListTest, StatementsAreTheTextsBetweenBracketAndHash) {
+TEST(TickListStatementsTest, StatementsAreTheTextsBetweenBracketAndHash) {
     EXPECT_EQ(
         TickList::statements(kVars),
         (QStringList{QStringLiteral("Буряад алфавит ү, һ, ө үсэгүүдтэй."),
                      QStringLiteral("Һ — эгшэг (абяан)."), QStringLiteral("Ү ба ө — эгшэгүүд.")}));
 }
 
-TEST(TickListTest, StatementsCountTheHashesUpToThirty) {
+TEST(TickListStatementsTest, StatementsCountTheHashesUpToThirty) {
     EXPECT_TRUE(TickList::statements(QStringLiteral("1)без конца")).isEmpty());
     EXPECT_EQ(TickList::statements(QStringLiteral("1)а#2)#")),
               (QStringList{QStringLiteral("а"), QString()}));
@@ -40,7 +40,7 @@ TEST(TickListTest, StatementsCountTheHashesUpToThirty) {
     EXPECT_EQ(texts.last(), "x30");
 }
 
-TEST(TickListTest, APieceWithoutBracketIsTakenWhole) {
+TEST(TickListStatementsTest, APieceWithoutBracketIsTakenWhole) {
     EXPECT_EQ(TickList::statements(QStringLiteral("Һара#\r\n2)ном#")),
               (QStringList{QStringLiteral("Һара"), QStringLiteral("ном")}));
 }
