@@ -8,10 +8,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <atomic>
 #include <cstdio>
 
 #include "jetstore.h"
+#include "platform/datafolder.h"
+#include "platform/serveraddress.h"
+#include "platform/tabledataset.h"
+#include "shell/registerlocation.h"
 #include "storewriter.h"
 
 namespace tavolin::import {
@@ -87,6 +92,29 @@ QString resolvedPath(const QString& path) {
     return QDir::cleanPath(info.canonicalFilePath() + rest);
 }
 
+QString serverTrouble(TableDataset::Failure failure) {
+    switch (failure) {
+        case TableDataset::Failure::Refused:
+            return QStringLiteral("не принял пароль программы");
+        case TableDataset::Failure::ReadOnly:
+            return QStringLiteral("не разрешает запись");
+        case TableDataset::Failure::Busy:
+            return QStringLiteral("занят другой программой");
+        case TableDataset::Failure::Unreachable:
+            return QStringLiteral("не отвечает");
+        default:
+            return QStringLiteral("не смог открыть реестр");
+    }
+}
+
+QString serverHoldsPupils(const QString& server, int pupils) {
+    return QStringLiteral(
+               "В реестре на сервере %1 уже есть ученики (%2). Реестр переносится "
+               "только на сервер, где учеников ещё нет; ничего не записано.")
+        .arg(server)
+        .arg(pupils);
+}
+
 }  // namespace
 
 QString ImportSummary::text(const QString& newFolder) const {
@@ -104,6 +132,9 @@ QString ImportSummary::text(const QString& newFolder) const {
                .arg(pupils)
                .arg(registerConverted ? QStringLiteral(" (пароли сохранены только как хеши)")
                                       : QString());
+    if (!registerPlace.isEmpty())
+        out += QStringLiteral("  Реестр учеников записан не в новую папку, а в %1\n")
+                   .arg(registerPlace);
     out += QStringLiteral("  Скопировано файлов: %1\n").arg(files);
     out += QStringLiteral("Старая папка не изменена.\n");
     return out;
@@ -176,6 +207,49 @@ bool CourseImport::checkFolders() {
         if (!findStore(&store)) return false;
         stores_ << store;
     }
+    if (!serverUri_.isEmpty()) return checkServer();
+    if (!dataFolder_.isEmpty()) return checkDataFolder();
+    return true;
+}
+
+// Opened as the program opens it (and so made there when missing): a server
+// away, or one whose register already has pupils, is refused before any of
+// the course is converted.
+bool CourseImport::checkServer() {
+    QString why;
+    const auto address = ServerAddress::parse(serverUri_, &why);
+    if (!address) return fail(kRefused, why);
+    const QString server = address->display();
+    if (registerStore().kind != StoreFileKind::Jet)
+        return fail(kRefused, QStringLiteral("Файл data/usr старой папки уже в формате программы; "
+                                             "на сервер реестра %1 переносится только реестр "
+                                             "старой программы.")
+                                  .arg(server));
+    TableDataset data;
+    if (!RegisterLocation::onServerAt(serverUri_).open(data, &why))
+        return fail(kRefused, QStringLiteral("Сервер реестра учеников %1 %2: реестр не перенесён.")
+                                  .arg(server, serverTrouble(data.lastFailure())));
+    if (data.recordCount() > 0)
+        return fail(kRefused, serverHoldsPupils(server, data.recordCount()));
+    summary_.registerPlace = QStringLiteral("реестр на сервере %1").arg(server);
+    return true;
+}
+
+bool CourseImport::checkDataFolder() {
+    const QString folder = resolvedPath(dataFolder_);
+    if (isInside(folder, resolvedPath(old_)) || isInside(folder, resolvedPath(new_)))
+        return fail(kRefused, QStringLiteral("Папка данных %1 не может лежать в старой или новой "
+                                             "папке курса.")
+                                  .arg(QDir::toNativeSeparators(dataFolder_)));
+    QString why;
+    const auto place = DataFolder(new_, dataFolder_).forWriting(QStringLiteral("./data/usr"), &why);
+    if (!place) return fail(kRefused, why);
+    if (QFileInfo::exists(*place))
+        return fail(kRefused, QStringLiteral("В папке данных уже есть реестр учеников: %1; перенос "
+                                             "не заменяет его.")
+                                  .arg(QDir::toNativeSeparators(*place)));
+    registerFile_ = *place;
+    summary_.registerPlace = QStringLiteral("папку данных: %1").arg(*place);
     return true;
 }
 
@@ -277,13 +351,28 @@ bool CourseImport::writeCourse() {
     QFile::setPermissions(into, QFile::permissions(old_) | QFileDevice::ReadOwner |
                                     QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!copyFiles(into) || !writeStores(into)) return false;
+    // The data folder's register is written beside its place, and put there
+    // just before NEW is.
+    QTemporaryFile beside(registerFile_ + QLatin1String(".import-XXXXXX"));
+    if (!registerFile_.isEmpty() && !beside.open())
+        return fail(kRefused, QStringLiteral("В папку данных %1 нельзя записать реестр учеников.")
+                                  .arg(QDir::toNativeSeparators(dataFolder_)));
+    if (!registerFile_.isEmpty() && !writeRegisterBeside(beside.fileName())) return false;
     if (stopped()) return false;
     if (!syncTree(into))
         return fail(kRefused, QStringLiteral("Новую папку не удалось записать на диск "
                                              "(диск заполнен или защищён от записи)."));
+    if (!serverUri_.isEmpty() && !writeOnServer()) return false;
+    if (!registerFile_.isEmpty() && !publishRegister(beside.fileName())) return false;
     // An empty NEW is replaced by the rename itself.
-    if (std::rename(QFile::encodeName(into).constData(), QFile::encodeName(new_).constData()) != 0)
-        return fail(kRefused, QStringLiteral("Новую папку не удалось назвать %1.").arg(new_));
+    if (std::rename(QFile::encodeName(into).constData(), QFile::encodeName(new_).constData()) !=
+        0) {
+        if (!registerFile_.isEmpty()) QFile::remove(registerFile_);
+        return fail(kRefused, QStringLiteral("Новую папку не удалось назвать %1.").arg(new_) +
+                                  (serverUri_.isEmpty()
+                                       ? QString()
+                                       : QStringLiteral(" Ученики уже записаны на сервер.")));
+    }
     building.setAutoRemove(false);
     syncPath(target.absolutePath(), true);
     for (const Store& store : stores_) {
@@ -299,10 +388,66 @@ bool CourseImport::writeCourse() {
     return true;
 }
 
+bool CourseImport::writeRegisterBeside(const QString& file) {
+    const Store& usr = registerStore();
+    QString why;
+    // Every account of a shared data folder writes the register, as the
+    // group's.
+    const auto shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
+    if (usr.kind == StoreFileKind::Jet) {
+        if (StoreWriter::writeSqlite(file, usr.tables, &why) && QFile::setPermissions(file, shared))
+            return true;
+    } else {
+        QFile::remove(file);
+        if (QFile::copy(old_ + QLatin1Char('/') + usr.path, file) &&
+            QFile::setPermissions(file, shared) && syncPath(file, false))
+            return true;
+    }
+    if (why.isEmpty()) why = QStringLiteral("файл не удалось записать");
+    return fail(kRefused,
+                QStringLiteral("Реестр учеников не удалось записать в папку данных %1: %2.")
+                    .arg(QDir::toNativeSeparators(dataFolder_), why));
+}
+
+// Only into a place still free: a register the program made meanwhile stays.
+bool CourseImport::publishRegister(const QString& written) {
+    if (::link(QFile::encodeName(written).constData(),
+               QFile::encodeName(registerFile_).constData()) != 0)
+        return fail(kRefused,
+                    QStringLiteral("Реестр учеников не удалось поместить в папку данных %1 (там "
+                                   "уже есть реестр, или в неё нельзя записать).")
+                        .arg(QDir::toNativeSeparators(dataFolder_)));
+    syncPath(QFileInfo(registerFile_).absolutePath(), true);
+    return true;
+}
+
+bool CourseImport::writeOnServer() {
+    QString why;
+    const QString server = ServerAddress::parse(serverUri_, &why)->display();
+    int pupils = 0;
+    switch (StoreWriter::writeServer(serverUri_, registerStore().tables.first(), &pupils, &why)) {
+        case StoreWriter::ServerWrite::Written:
+            return true;
+        case StoreWriter::ServerWrite::Occupied:
+            return fail(kRefused, serverHoldsPupils(server, pupils));
+        case StoreWriter::ServerWrite::Unreachable:
+            return fail(kRefused, QStringLiteral("Сервер реестра учеников %1 не отвечает: реестр "
+                                                 "не перенесён.")
+                                      .arg(server));
+        case StoreWriter::ServerWrite::Failed:
+            break;
+    }
+    return fail(kRefused,
+                QStringLiteral("Реестр учеников не удалось записать на сервер %1: %2; ничего не "
+                               "записано.")
+                    .arg(server, why));
+}
+
 bool CourseImport::copyFiles(const QString& into) {
     QStringList converted;
     for (const Store& store : stores_)
         if (store.kind == StoreFileKind::Jet) converted << store.path;
+    if (registerElsewhere()) converted << registerStore().path;
     QStringList folders;
     QStringList files;
     // A linked folder is copied with its files (Qt skips links that loop).
@@ -344,6 +489,7 @@ bool CourseImport::writeStores(const QString& into) {
     int done = 0;
     for (const Store& store : stores_) {
         if (store.kind != StoreFileKind::Jet) continue;
+        if (registerElsewhere() && &store == &registerStore()) continue;
         if (stopped()) return false;
         step(kWriting, done++, 3);
         QString why;

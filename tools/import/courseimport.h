@@ -29,7 +29,8 @@ struct ImportSummary {
     int pupils = 0;
     int dictations = 0;
     int exercises = 0;
-    int files = 0;  // files copied besides the converted stores
+    int files = 0;          // files copied besides the converted stores
+    QString registerPlace;  // where the register went when not into NEW
 
     QString text(const QString& newFolder) const;
 };
@@ -44,6 +45,14 @@ class CourseImport {
   public:
     CourseImport(const QString& oldFolder, const QString& newFolder,
                  ImportProgress* progress = nullptr);
+
+    // The register goes onto the PostgreSQL server at `uri` (usable, see
+    // RegisterLocation::choose), whose register must hold no pupils yet,
+    // instead of into NEW.
+    void setRegisterServer(const QString& uri) { serverUri_ = uri; }
+    // The register goes into the data folder `folder` (made when missing),
+    // where the program opens it with --data, instead of into NEW.
+    void setDataFolder(const QString& folder) { dataFolder_ = folder; }
 
     // The whole import; the exit status (ExitStatus).
     int run();
@@ -80,9 +89,19 @@ class CourseImport {
     void stepDone(const QString& name, qint64 total);
     bool copyFiles(const QString& into);
     bool writeStores(const QString& into);
+    bool registerElsewhere() const { return !serverUri_.isEmpty() || !dataFolder_.isEmpty(); }
+    const Store& registerStore() const { return stores_.last(); }
+    bool checkServer();
+    bool checkDataFolder();
+    bool writeRegisterBeside(const QString& file);
+    bool writeOnServer();
+    bool publishRegister(const QString& written);
 
     QString old_;
     QString new_;
+    QString serverUri_;
+    QString dataFolder_;
+    QString registerFile_;  // the register's place in the data folder
     ImportProgress* progress_;
     QVector<Store> stores_;
     ImportFailure failure_;
