@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
@@ -184,7 +186,7 @@ void killWhileStoring(ScriptedRun& run, quint32 seed, const RegisterReader& read
     QElapsedTimer clock;
     clock.start();
     ASSERT_FALSE(run.runAndKill(script, 60000)) << "the run did not end";
-    const int whole = static_cast<int>(clock.elapsed());
+    int whole = static_cast<int>(clock.elapsed());
     Confirmed confirmed;
     collectConfirmed(run.errorOutput(), confirmed);
     ASSERT_EQ(confirmed.size(), 3) << run.errorOutput().toStdString();
@@ -192,7 +194,15 @@ void killWhileStoring(ScriptedRun& run, quint32 seed, const RegisterReader& read
     QRandomGenerator random(seed);
     int kills = 0;
     for (int attempt = 0; kills < killsPerCase() && attempt < 3 * killsPerCase(); ++attempt) {
-        if (run.runAndKill(script, random.bounded(whole / 2, whole))) ++kills;
+        // A run that ends before its kill shows the program quicker than the
+        // first run did (a machine whose load has dropped): kills follow it.
+        QElapsedTimer attemptClock;
+        attemptClock.start();
+        if (run.runAndKill(script, random.bounded(whole / 2, whole))) {
+            ++kills;
+        } else {
+            whole = std::max(2, std::min(whole, static_cast<int>(attemptClock.elapsed())));
+        }
         collectConfirmed(run.errorOutput(), confirmed);
         ASSERT_EQ(read.integrity(), QStringLiteral("ok")) << "after kill " << kills;
         const QString e1 = read.e1();
