@@ -2,7 +2,10 @@
 // - OpenText50KB: from choosing a title in the tree (Enter) to its page of
 //   50 KB shown in the web view;
 // - HighlightWord200: the search of a word found 200 times in that page,
-//   every occurrence highlighted and the panel closed.
+//   every occurrence highlighted and the panel closed;
+// - TreeAtTheLimit: a section whose tree file is as large as a course text
+//   file may be (one line of it, or lines of two levels), from the section
+//   button until the tree shows; and one far beyond the limit, refused.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +18,7 @@
 #include <memory>
 
 #include "platform/contentpaths.h"
+#include "platform/coursefile.h"
 #include "platform/sounddevice.h"
 #include "platform/textcodec.h"
 #include "platform/webview.h"
@@ -68,6 +72,14 @@ class ReaderWindow {
         writeFile(folder + "/data/uran/1.sav", "Group\r\n\tText\r\n");
         page_ = longText();
         writeFile(folder + "/data/uran/1/1.htm", page_);
+        // Section 2: one title as long as a tree file may be; section 3: as
+        // many short titles as fit; section 4: a file far beyond the limit.
+        writeFile(folder + "/data/uran/2.sav", QByteArray(coursefile::kTextLimit, '\xc0'));
+        QByteArray lines;
+        while (lines.size() + 8 <= coursefile::kTextLimit)
+            lines += "\xc0\xc0\r\n\t\xc1\r\n";
+        writeFile(folder + "/data/uran/3.sav", lines);
+        writeFile(folder + "/data/uran/4.sav", QByteArray(64 * coursefile::kTextLimit, '\xc0'));
         globals().programFolder = folder;
         ContentPaths::setCurrent(folder);
         form_.FormCreate();
@@ -95,6 +107,13 @@ class ReaderWindow {
 
     bool textShown() const {
         return reader_->openNode() == 1 && form_.webBrowser->pageText().contains(kWord);
+    }
+
+    // From the section button until the section's tree shows; its size.
+    int switchTo(int section) {
+        reader_->switchSection(section);
+        show();
+        return form_.TreeView1->topLevelItemCount();
     }
 
     void openSearch() {
@@ -166,6 +185,29 @@ void HighlightWord200(benchmark::State& state) {
     state.counters["found"] = found;
 }
 BENCHMARK(HighlightWord200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void TreeAtTheLimit(benchmark::State& state) {
+    ReaderWindow& window = readerWindow();
+    const int section = static_cast<int>(state.range(0));
+    int titles = 0;
+    for (auto _ : state) {
+        window.switchTo(1);
+        QElapsedTimer clock;
+        clock.start();
+        titles = window.switchTo(section);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    }
+    state.counters["titles"] = titles;
+}
+// 2: one long title; 3: lines of two levels; 4: a file beyond the limit, refused.
+BENCHMARK(TreeAtTheLimit)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

@@ -23,6 +23,8 @@ PACKAGES=(
   # The user register on a PostgreSQL server: Qt's driver, and a server the
   # tests and the benchmark start in a temporary folder of their own.
   libqt6sql6-psql postgresql postgresql-common
+  # The Debian package and its checks (scripts/package.sh and its test).
+  dpkg-dev file lintian desktop-file-utils appstream util-linux
   # The proof that the tests never flake: the suite runs with every core kept
   # busy (stress-ng --cpu "$(nproc)").
   stress-ng

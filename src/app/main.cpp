@@ -1,7 +1,10 @@
 // Tavolin: a course of the Buryat language for school pupils.
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <cstdio>
 #include <memory>
@@ -18,6 +21,7 @@
 #include "greetings/games/vocabularygames.h"
 #include "greetings/greetingssection.h"
 #include "platform/contentpaths.h"
+#include "platform/datafolder.h"
 #include "platform/picturebutton.h"
 #include "platform/qttranslations.h"
 #include "platform/sounddevice.h"
@@ -45,6 +49,21 @@ bool enterProgramFolder(const QString& folder) {
     globals().programFolder = QDir::currentPath();
     ContentPaths::setCurrent(globals().programFolder);
     return true;
+}
+
+// Where this run writes. A data folder the administrator shares between the
+// computer's accounts through its group (setgid) gets files the group may
+// write as well.
+void useDataFolder(const Options& options) {
+    const QString course = globals().programFolder;
+    const DataFolder data(
+        course, chooseDataFolder(options.dataFolder, course, sharedDataFolder()));
+    DataFolder::setCurrent(data);
+    struct stat info {};
+    if (data.apart() && ::stat(QFile::encodeName(data.folder()).constData(), &info) == 0 &&
+        (info.st_mode & S_ISGID) != 0) {
+        ::umask(S_IWOTH | S_IROTH | S_IXOTH);
+    }
 }
 
 }  // namespace
@@ -86,6 +105,8 @@ int main(int argc, char** argv) {
             QMessageBox::critical(nullptr, QStringLiteral("Tavolin"), message);
         return 1;
     }
+
+    useDataFolder(*options);
 
     registerCourseParts();
     registerReaderParts();

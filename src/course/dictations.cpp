@@ -13,6 +13,7 @@
 #include "course/dictationinput.h"
 #include "course/resultdialog.h"
 #include "platform/contentpaths.h"
+#include "platform/coursefile.h"
 #include "platform/fonts.h"
 #include "platform/tabledataset.h"
 #include "platform/textcodec.h"
@@ -82,10 +83,12 @@ QString dictationListCaption(const QString& rawLine) {
 }
 
 std::optional<QStringList> readDictationList(int subPart) {
-    QFile file(contentFile(dictationListFile(subPart)));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QString file = contentFile(dictationListFile(subPart));
+    const auto bytes =
+        file.isEmpty() ? std::nullopt : coursefile::read(file, coursefile::kTextLimit);
+    if (!bytes) return std::nullopt;
     QStringList items;
-    for (const QString& line : text::decode(file.readAll()).split(QLatin1Char('\n'))) {
+    for (const QString& line : text::decodeEditable(*bytes).split(QLatin1Char('\n'))) {
         const QString caption = dictationListCaption(line);
         if (!caption.isEmpty()) items << caption;
     }

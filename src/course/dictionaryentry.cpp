@@ -2,9 +2,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include "platform/contentpaths.h"
+#include "platform/coursefile.h"
+#include "platform/safewrite.h"
 #include "platform/textcodec.h"
 
 namespace tavolin {
@@ -66,12 +67,9 @@ EntryLookUp findDictionaryEntry(const QStringList& lines, const QString& anchor)
 }
 
 std::optional<QStringList> readDictionaryLines(const QString& file, QString* error) {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("%1: %2").arg(file, in.errorString());
-        return std::nullopt;
-    }
-    QStringList lines = text::decode(in.readAll()).split(QLatin1Char('\n'));
+    const auto bytes = coursefile::read(file, coursefile::kDictionaryLimit, error);
+    if (!bytes) return std::nullopt;
+    QStringList lines = text::decodeEditable(*bytes).split(QLatin1Char('\n'));
     for (QString& line : lines) {
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
     }
@@ -106,12 +104,7 @@ bool writeEntryPage(const QString& file, const QString& definition, QString* err
         if (error) *error = codecError;
         return false;
     }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.commit()) {
-        if (error) *error = QStringLiteral("%1: %2").arg(file, out.errorString());
-        return false;
-    }
-    return true;
+    return writeFileSafely(file, *bytes, error);
 }
 
 }  // namespace tavolin

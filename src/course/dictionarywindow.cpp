@@ -11,6 +11,7 @@
 #include "course/dictionaryentry.h"
 #include "course/windowdrag.h"
 #include "platform/contentpaths.h"
+#include "platform/datafolder.h"
 #include "platform/fonts.h"
 #include "platform/lazyinstance.h"
 #include "platform/picturebutton.h"
@@ -161,8 +162,7 @@ bool DictionaryWindow::LookUp(const QUrl& link) {
         failed(QStringLiteral("В грамматическом словаре нет статьи \"%1\".").arg(*anchor));
         return true;
     }
-    const std::optional<QString> page =
-        ContentPaths::current().resolveForWriting(kEntryFile, &error);
+    const std::optional<QString> page = DataFolder::current().forWriting(kEntryFile, &error);
     if (!page || !writeEntryPage(*page, found.entry.definition, &error)) {
         failed(QStringLiteral("The dictionary entry cannot be shown: its page cannot be written "
                               "into the program folder (%1).")

@@ -6,6 +6,7 @@
 
 #include "exercises/resultfield.h"
 #include "platform/contentpaths.h"
+#include "platform/coursefile.h"
 #include "platform/textcodec.h"
 
 namespace tavolin {
@@ -41,9 +42,11 @@ QString StatisticsTopics::path(int subPart) {
 }
 
 StatTopicList StatisticsTopics::read(int subPart) {
-    QFile file(contentFile(path(subPart)));
-    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) return {{}, false};
-    return parse(text::decode(file.readAll()));
+    const QString file = contentFile(path(subPart));
+    const auto bytes =
+        file.isEmpty() ? std::nullopt : coursefile::read(file, coursefile::kTextLimit);
+    if (!bytes) return {{}, false};
+    return parse(text::decodeEditable(*bytes));
 }
 
 bool StatisticsModel::workedOn(const QString& exercises, const QString& controls, int topic) {

@@ -20,6 +20,7 @@
 #include "family/stagebar.h"
 #include "family/treefiles.h"
 #include "platform/contentpaths.h"
+#include "platform/datafolder.h"
 #include "platform/fonts.h"
 #include "platform/pictures.h"
 #include "shell/globals.h"
@@ -54,12 +55,20 @@ QString pictureFilter() {
     return QStringLiteral("Зурагууд (*.bmp *.jpg *.jpeg *.gif *.png);;Бүгэдэ (*)");
 }
 
-// The local folder of a section path, made when missing (saves, pictures).
+// The folder of the data folder where the pupil's trees are saved, made
+// when missing.
 QString localFolder(const QString& sectionPath) {
-    const auto folder = ContentPaths::current().resolveForWriting(sectionPath);
-    if (!folder) return QDir::homePath();
-    QDir().mkpath(*folder);
-    return *folder;
+    const auto folder = DataFolder::current().folderForWriting(sectionPath);
+    return folder ? *folder : QDir::homePath();
+}
+
+// The trees the course ships, and the pupils' own when they live apart.
+QList<QUrl> treeFolders(const QString& sectionPath, const QString& saves) {
+    QList<QUrl> folders;
+    if (const auto shipped = ContentPaths::current().resolve(sectionPath))
+        folders << QUrl::fromLocalFile(*shipped);
+    if (!folders.contains(QUrl::fromLocalFile(saves))) folders << QUrl::fromLocalFile(saves);
+    return folders;
 }
 
 // The longest side a portrait is kept at: more than a zoomed picture needs
@@ -668,13 +677,20 @@ bool FamilyTreeScreen::saveTo(const QString& base) {
 }
 
 void FamilyTreeScreen::Open() {
-    const QString folder = localFolder(savesFolder(familyFolder()));
+    const QString saves = savesFolder(familyFolder());
+    QString folder = localFolder(saves);
     recoverFolder(folder, localCatalogue(familyFolder(), ContentPaths::current()));
-    const QString file = QFileDialog::getOpenFileName(form_, QStringLiteral("НЭЭХЭ"), folder,
-                                                      QStringLiteral("Угай бэшэг (*.chr)"), nullptr,
-                                                      QFileDialog::DontUseNativeDialog);
-    if (file.isEmpty()) return;
-    openFrom(file);
+    const QList<QUrl> folders = treeFolders(saves, folder);
+    // Until a pupil saves a tree of his own, the dialog shows the course's.
+    if (QDir(folder).entryList({QStringLiteral("*.chr")}, QDir::Files).isEmpty())
+        folder = folders.first().toLocalFile();
+    QFileDialog dialog(form_, QStringLiteral("НЭЭХЭ"), folder,
+                       QStringLiteral("Угай бэшэг (*.chr)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setSidebarUrls(folders);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    openFrom(dialog.selectedFiles().first());
 }
 
 bool FamilyTreeScreen::openFrom(const QString& treeFile) {

@@ -3,12 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <fcntl.h>
 #include <unistd.h>
 #include <cstdio>
+
+#include "platform/safewrite.h"
 
 namespace tavolin::family {
 namespace {
@@ -31,23 +32,18 @@ QString shown(const QString& file) {
     return QDir::toNativeSeparators(file);
 }
 
+// Through the folder opened once for the step, never through a link: a link
+// (or a store) where a file of the change should be is refused.
 bool writeWhole(const QString& file, const QByteArray& bytes, QString* error) {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        setError(error,
-                 QStringLiteral("Файл %1 не записан: %2").arg(shown(file), out.errorString()));
-        return false;
-    }
-    return true;
+    return writeFileSafely(file, bytes, error);
 }
 
-// rename(2) replaces the place in one step, which QFile::rename does not.
+// renameat(2) in the one opened folder replaces the place in one step and
+// never follows a link standing there.
 bool replaceWith(const QString& from, const QString& to, QString* error) {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        setError(error, QStringLiteral("Файл %1 не поставлен на место.").arg(shown(to)));
-        return false;
-    }
-    return true;
+    const QFileInfo place(to);
+    const auto folder = WriteFolder::open(place.absolutePath(), error);
+    return folder && folder->moveIntoPlace(QFileInfo(from).fileName(), place.fileName(), error);
 }
 
 // The renames are kept across a power cut too, not only a killed program.
@@ -130,6 +126,12 @@ bool FileChange::writeRecord(const char* state, QString* error) {
 
 bool FileChange::commit(QString* error) {
     if (targets_.isEmpty()) return true;
+    // A link or a store where a file of the change should be: nothing is written.
+    for (const QString& target : targets_) {
+        const QFileInfo place(target);
+        const auto folder = WriteFolder::open(place.absolutePath(), error);
+        if (!folder || !folder->mayWrite(place.fileName(), error)) return false;
+    }
     if (!writeRecord(kPrepare, error)) return false;
     step();
     const auto undo = [this] {

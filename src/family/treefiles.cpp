@@ -3,6 +3,7 @@
 #include "family/familytree.h"
 #include "family/filechange.h"
 #include "platform/contentpaths.h"
+#include "platform/datafolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,6 +145,21 @@ void addPair(FileChange& change, const QString& base, const TreeFileContents& co
     change.add(detailFileName(base), packAll(contents.details));
 }
 
+// A file of the family folder: the data folder's copy first when the
+// program's data folder lies apart from the course `paths` names.
+std::optional<QString> familyFile(const QString& path, const ContentPaths& paths) {
+    const DataFolder& data = DataFolder::current();
+    if (data.apart() && data.courseFolder() == paths.folder()) return data.forReading(path);
+    return paths.resolve(path);
+}
+
+std::optional<QString> familyFileForWriting(const QString& path, const ContentPaths& paths,
+                                            QString* error) {
+    const DataFolder& data = DataFolder::current();
+    if (data.apart() && data.courseFolder() == paths.folder()) return data.forWriting(path, error);
+    return paths.resolveForWriting(path, error);
+}
+
 }  // namespace
 
 QString treeFileName(const QString& base) {
@@ -240,7 +256,7 @@ bool recoverTree(const QString& treeFile, QString* error, const QString& catalog
 }
 
 QString localCatalogue(const QString& familyFolder, const ContentPaths& paths) {
-    return paths.resolveForWriting(userCatalogue(familyFolder)).value_or(QString());
+    return familyFileForWriting(userCatalogue(familyFolder), paths, nullptr).value_or(QString());
 }
 
 void recoverFolder(const QString& folder, const QString& catalogue) {
@@ -271,11 +287,11 @@ QString localPictureFile(const QString& photoPath, const QString& familyFolder,
     family.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (path.trimmed().isEmpty()) return {};
     if (path.startsWith(family + QLatin1Char('/'), Qt::CaseInsensitive)) {
-        return paths.resolve(path).value_or(QString());
+        return familyFile(path, paths).value_or(QString());
     }
     const qsizetype design = path.lastIndexOf(QStringLiteral("/design/"), -1, Qt::CaseInsensitive);
     if (design >= 0) {
-        if (auto found = paths.resolve(family + path.mid(design))) return *found;
+        if (auto found = familyFile(family + path.mid(design), paths)) return *found;
     }
     const QFileInfo info(path);
     if (info.isAbsolute() && info.isFile()) return info.absoluteFilePath();
@@ -327,7 +343,7 @@ bool saveTree(const QString& base, const QString& familyFolder, const ContentPat
             return false;
         }
         QString target_error;
-        const auto to = paths.resolveForWriting(target, &target_error);
+        const auto to = familyFileForWriting(target, paths, &target_error);
         if (!to) {
             setError(error, target_error);
             return false;

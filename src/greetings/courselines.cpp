@@ -1,20 +1,27 @@
 #include "greetings/courselines.h"
 
-#include <QFile>
-
 #include "platform/contentpaths.h"
+#include "platform/coursefile.h"
 #include "platform/textcodec.h"
 
 namespace tavolin::greetings {
 
-QStringList splitCourseLines(const QByteArray& bytes) {
-    if (bytes.isEmpty()) return {};
-    QStringList lines = text::decode(bytes).split(QLatin1Char('\n'));
+namespace {
+
+QStringList splitLines(const QString& text) {
+    if (text.isEmpty()) return {};
+    QStringList lines = text.split(QLatin1Char('\n'));
     if (lines.last().isEmpty()) lines.removeLast();
     for (QString& line : lines) {
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
     }
     return lines;
+}
+
+}  // namespace
+
+QStringList splitCourseLines(const QByteArray& bytes) {
+    return splitLines(text::decode(bytes));
 }
 
 std::optional<QStringList> readCourseLines(const QString& coursePath, QString* error) {
@@ -24,12 +31,9 @@ std::optional<QStringList> readCourseLines(const QString& coursePath, QString* e
 }
 
 std::optional<QStringList> readCourseLinesFrom(const QString& file, QString* error) {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (error) *error = in.errorString();
-        return std::nullopt;
-    }
-    return splitCourseLines(in.readAll());
+    const auto bytes = coursefile::read(file, coursefile::kTextLimit, error);
+    if (!bytes) return std::nullopt;
+    return splitLines(text::decodeEditable(*bytes));
 }
 
 }  // namespace tavolin::greetings

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "platform/contentpaths.h"
+#include "platform/datafolder.h"
 #include "shell/messagewindow.h"
 
 namespace tavolin::greetings {
@@ -13,6 +14,21 @@ int lockWaitMs = SharedFileUpdate::kDefaultWaitMs;
 
 QString fileName(const QString& file) {
     return QFileInfo(file).fileName();
+}
+
+// An installed course keeps its tables in the data folder: a table the
+// course ships is taken there the first time it is used (read from the
+// course while it cannot be), one it does not ship is made there.
+std::optional<QString> placeOf(const QString& coursePath, QString* why) {
+    const DataFolder& data = DataFolder::current();
+    if (!data.apart()) return ContentPaths::current().resolveForWriting(coursePath, why);
+    if (data.forReading(coursePath)) {
+        const auto place = data.forStore(coursePath, why);
+        if (!why->isEmpty())
+            qWarning().noquote() << "result table" << coursePath << "read from the course:" << *why;
+        return place;
+    }
+    return data.forWriting(coursePath, why);
 }
 
 }  // namespace
@@ -27,7 +43,7 @@ int SharedTable::lockWait() {
 
 std::optional<QString> SharedTable::file(const QString& coursePath, QString* error) {
     QString why;
-    std::optional<QString> resolved = ContentPaths::current().resolveForWriting(coursePath, &why);
+    std::optional<QString> resolved = placeOf(coursePath, &why);
     if (!resolved || resolved->isEmpty()) {
         qWarning().noquote() << "result table" << coursePath << "has no place:" << why;
         if (error) *error = failureText(coursePath);
@@ -42,8 +58,13 @@ QString SharedTable::busyQuestion(const QString& file) {
 }
 
 QString SharedTable::failureText(const QString& file) {
-    return QStringLiteral("Файл %1 не удаётся записать: результат не сохранён.")
-        .arg(fileName(file));
+    QString text =
+        QStringLiteral("Файл %1 не удаётся записать: результат не сохранён.").arg(fileName(file));
+    // An installed course: say which folder the administrator is to open.
+    QString unwritable;
+    const DataFolder& data = DataFolder::current();
+    if (data.apart() && !data.forWriting(file, &unwritable)) text += u' ' + unwritable;
+    return text;
 }
 
 SharedTable::Outcome SharedTable::store(const QString& file, const SharedFileUpdate::Merge& merge,
@@ -53,6 +74,11 @@ SharedTable::Outcome SharedTable::store(const QString& file, const SharedFileUpd
         const SharedFileUpdate::Result result = update.apply(merge);
         if (result == SharedFileUpdate::Result::Stored) return Outcome::Stored;
         qWarning().noquote() << "result table" << file << "not stored:" << update.lastError();
+        if (result == SharedFileUpdate::Result::Refused) {
+            // What stands in the way, in the course's words, naming the file.
+            if (error) *error = update.lastError() + QStringLiteral(" Результат не сохранён.");
+            return Outcome::Failed;
+        }
         if (result != SharedFileUpdate::Result::Busy) {
             if (error) *error = failureText(file);
             return Outcome::Failed;

@@ -7,7 +7,7 @@
 
 namespace tavolin::greetings {
 
-// The tables of best results that the pupils of a class share in the course
+// The tables of best results that the pupils of a class share in the data
 // folder: "res.txt" of the body and clothes games, "res.sav" of each picture
 // quiz. Every table is found and stored through here, so that a change of
 // where the course keeps written files or of how they are written is made

@@ -61,6 +61,21 @@ bool liesWithin(const QString& folder, QString path) {
     return real == root || real.startsWith(root + QLatin1Char('/'));
 }
 
+// The course path as the pupil knows it, in the system's separators.
+QString shown(const QString& coursePath, const QString& folder) {
+    QString path = coursePath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.startsWith(folder + QLatin1Char('/'), Qt::CaseInsensitive))
+        path = path.mid(folder.size() + 1);
+    if (path.startsWith(QStringLiteral("./"))) path = path.mid(2);
+    return QDir::toNativeSeparators(path);
+}
+
+QString outside(const QString& coursePath, const QString& folder) {
+    return QStringLiteral("Файл %1 лежит вне папки программы: программа его не открывает.")
+        .arg(shown(coursePath, folder));
+}
+
 }  // namespace
 
 ContentPaths::ContentPaths(const QString& programFolder)
@@ -80,7 +95,7 @@ std::optional<QString> ContentPaths::resolveImpl(const QString& coursePath, bool
     QString path = coursePath;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (path.trimmed().isEmpty()) {
-        setError(error, QStringLiteral("An empty file name was given."));
+        setError(error, QStringLiteral("Имя файла не задано."));
         return std::nullopt;
     }
     // programFolder + "\data\ex" and the like: take the part below the folder.
@@ -88,13 +103,13 @@ std::optional<QString> ContentPaths::resolveImpl(const QString& coursePath, bool
         path = path.mid(folder_.size() + 1);
     } else if (path.size() > 1 && path[1] == QLatin1Char(':')) {
         // A drive letter: another disk, never the program folder.
-        setError(error, QStringLiteral("%1 is outside the program folder.").arg(coursePath));
+        setError(error, outside(coursePath, folder_));
         return std::nullopt;
     }
     // A leading separator means the program folder, as the course uses it.
     auto parts = components(path);
     if (!parts) {
-        setError(error, QStringLiteral("%1 is outside the program folder.").arg(coursePath));
+        setError(error, outside(coursePath, folder_));
         return std::nullopt;
     }
     if (parts->isEmpty()) return folder_;
@@ -104,12 +119,12 @@ std::optional<QString> ContentPaths::resolveImpl(const QString& coursePath, bool
         const QString entry = matchEntry(resolved, parts->at(i));
         if (entry.isEmpty()) {
             if (mustExist) {
-                setError(error, QStringLiteral("File not found: %1").arg(coursePath));
+                setError(error,
+                         QStringLiteral("Файл %1 не найден.").arg(shown(coursePath, folder_)));
                 return std::nullopt;
             }
             if (!liesWithin(folder_, resolved)) {
-                setError(error,
-                         QStringLiteral("%1 is outside the program folder.").arg(coursePath));
+                setError(error, outside(coursePath, folder_));
                 return std::nullopt;
             }
             return resolved + QLatin1Char('/') + parts->mid(i).join(QLatin1Char('/'));
@@ -117,7 +132,7 @@ std::optional<QString> ContentPaths::resolveImpl(const QString& coursePath, bool
         resolved += QLatin1Char('/') + entry;
     }
     if (!liesWithin(folder_, resolved)) {
-        setError(error, QStringLiteral("%1 is outside the program folder.").arg(coursePath));
+        setError(error, outside(coursePath, folder_));
         return std::nullopt;
     }
     return resolved;

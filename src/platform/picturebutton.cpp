@@ -2,6 +2,8 @@
 
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
 
 #include "platform/pictures.h"
 
@@ -21,6 +23,22 @@ bool Picture::load(const QString& coursePath, QString* error) {
 void Picture::setPicture(const QPixmap& pixmap, const QString& coursePath) {
     setPixmap(pixmap);
     file_ = coursePath;
+}
+
+void Picture::paintEvent(QPaintEvent* event) {
+    const QPixmap shown = pixmap();
+    if (isEnabled() || shown.isNull() || !text().isEmpty()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    if (hasScaledContents()) {
+        painter.drawPixmap(area, shown);
+        return;
+    }
+    const QSize size = shown.deviceIndependentSize().toSize();
+    painter.drawPixmap(QStyle::alignedRect(layoutDirection(), alignment(), size, area), shown);
 }
 
 ActivePicture::ActivePicture(QWidget* parent) : Picture(parent) {}

@@ -21,6 +21,11 @@ class Picture : public QLabel {
     void setPicture(const QPixmap& pixmap, const QString& coursePath);
     QString pictureFile() const { return file_; }
 
+  protected:
+    // The course's pictures carry their own disabled looks: a disabled
+    // picture is drawn as it is, never greyed by the style as a whole square.
+    void paintEvent(QPaintEvent* event) override;
+
   private:
     QString file_;
 };

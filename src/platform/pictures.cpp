@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/contentpaths.h"
+#include "platform/coursefile.h"
 #include "platform/plainbmp.h"
 
 namespace tavolin {
@@ -47,19 +48,18 @@ int costOf(const QPixmap& pixmap) {
 }
 
 QImage decode(const QString& file, QString* why) {
-    QFile source(file);
-    if (!source.open(QIODevice::ReadOnly)) {
-        *why = source.errorString();
-        return {};
-    }
-    const QByteArray bytes = source.readAll();
+    const auto read = coursefile::read(file, coursefile::kPictureLimit, why);
+    if (!read) return {};
+    const QByteArray& bytes = *read;
     if (QImage plain = readPlainBmp(bytes); !plain.isNull()) return plain;
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     QImage image = reader.read();
-    if (image.isNull()) *why = reader.errorString();
+    if (image.isNull())
+        *why = QStringLiteral("Картинка %1 не читается: файл повреждён или это не картинка.")
+                   .arg(coursefile::shownName(file));
     return image;
 }
 
@@ -80,8 +80,7 @@ QPixmap loadPicture(const QString& coursePath, QString* error) {
     QString why;
     QImage image = decode(*file, &why);
     if (image.isNull()) {
-        if (error)
-            *error = QStringLiteral("The picture %1 cannot be read: %2").arg(coursePath, why);
+        if (error) *error = why;
         return failed(coursePath);
     }
     QPixmap pixmap = QPixmap::fromImage(std::move(image));

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QLockFile>
-#include <QSaveFile>
+
+#include "platform/coursefile.h"
+#include "platform/safewrite.h"
 
 namespace tavolin {
 namespace {
@@ -42,27 +44,16 @@ SharedFileUpdate::Result SharedFileUpdate::apply(const Merge& merge) {
 }
 
 SharedFileUpdate::Result SharedFileUpdate::readNow(std::optional<QByteArray>* now) {
-    QFile in(file_);
-    if (!in.exists()) return Result::Stored;
-    if (!in.open(QIODevice::ReadOnly)) {
-        lastError_ = in.errorString();
-        return Result::Unreadable;
-    }
-    *now = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        lastError_ = in.errorString();
-        return Result::Unreadable;
-    }
-    return Result::Stored;
+    if (!QFile::exists(file_)) return Result::Stored;
+    // A table of results is a few kilobytes; a larger file is not read.
+    *now = coursefile::read(file_, coursefile::kTextLimit, &lastError_);
+    return *now ? Result::Stored : Result::Unreadable;
 }
 
+// Beside the file and renamed into place through its folder, never through a
+// link: a link or a store where the file should be is refused, nothing written.
 SharedFileUpdate::Result SharedFileUpdate::write(const QByteArray& bytes) {
-    QSaveFile out(file_);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        lastError_ = out.errorString();
-        return Result::Unwritable;
-    }
-    return Result::Stored;
+    return writeFileSafely(file_, bytes, &lastError_) ? Result::Stored : Result::Refused;
 }
 
 }  // namespace tavolin

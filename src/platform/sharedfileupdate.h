@@ -19,7 +19,9 @@ class SharedFileUpdate {
         Stored,      // the merged bytes are in place (or the merge wanted no change)
         Busy,        // another program held the lock longer than the wait
         Unreadable,  // the file is there but cannot be read
-        Unwritable,  // the lock or the new file cannot be written
+        Unwritable,  // the lock cannot be taken
+        Refused,     // the file cannot be written where it stands (a link, a store, a
+                     // folder that cannot be written): lastError() says why, for the pupil
     };
 
     // The file's bytes as they stand (nullopt when there is no file yet) to
@@ -31,7 +33,8 @@ class SharedFileUpdate {
     explicit SharedFileUpdate(QString file, int waitMs = kDefaultWaitMs);
 
     Result apply(const Merge& merge);
-    // Why the last apply() did not store, for the log; never shown to a pupil.
+    // Why the last apply() did not store, for the log; shown to a pupil only
+    // after Refused, when it is in the course's words.
     QString lastError() const { return lastError_; }
 
     static QString lockFileName(const QString& file);

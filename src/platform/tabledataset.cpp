@@ -407,7 +407,11 @@ void TableDataset::close() {
 bool TableDataset::fail(const QString& message, Failure kind) const {
     if (kind == Failure::Unreachable && connection_) connection_->markLost();
     error_ = message;
-    failure_ = kind;
+    // A store removed while it was open fails in SQLite's words for a file it
+    // cannot write; what happened is that the store is gone.
+    const bool gone = kind != Failure::None && !onServer() && !file_.isEmpty() &&
+                      !QFileInfo::exists(file_);
+    failure_ = gone ? Failure::Missing : kind;
     return false;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/textcodec.h"
 
 #include <QHash>
+#include <QStringDecoder>
+#include <algorithm>
 #include <array>
 
 namespace tavolin::text {
@@ -53,6 +55,19 @@ QString decode(const QByteArray& bytes) {
     return out;
 }
 
+QString decodeEditable(const QByteArray& bytes) {
+    static const QByteArray utf8Mark("\xEF\xBB\xBF");
+    if (bytes.startsWith(utf8Mark)) return QString::fromUtf8(bytes.mid(utf8Mark.size()));
+    const bool beyondAscii =
+        std::any_of(bytes.begin(), bytes.end(), [](char b) { return (b & 0x80) != 0; });
+    if (beyondAscii) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        const QString decoded = utf8.decode(bytes);
+        if (!utf8.hasError()) return decoded;
+    }
+    return decode(bytes);
+}
+
 std::optional<QByteArray> encode(const QString& text, QString* error) {
     QByteArray out(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -60,8 +75,8 @@ std::optional<QByteArray> encode(const QString& text, QString* error) {
         if (!b) {
             if (error) {
                 *error = QStringLiteral(
-                             "The character '%1' (U+%2) at position %3 has no form in "
-                             "the course code page.")
+                             "Знак «%1» (U+%2) на месте %3 не записывается в "
+                             "кодировке курса.")
                              .arg(text.mid(i, text[i].isHighSurrogate() ? 2 : 1))
                              .arg(text[i].unicode(), 4, 16, QLatin1Char('0'))
                              .arg(i + 1);

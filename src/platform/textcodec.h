@@ -14,6 +14,13 @@ namespace tavolin::text {
 // cp1251, decodes to U+0098 and encodes back).
 QString decode(const QByteArray& bytes);
 
+// A text file a teacher may have edited (tree and list files, headings,
+// id.txt, Quests.txt): read as UTF-8 when it starts with the UTF-8 mark, or
+// when it is valid UTF-8 with letters beyond ASCII, which code page 1251
+// Cyrillic text practically never is; otherwise as decode() reads it. Files
+// the program writes are always written in the course code page.
+QString decodeEditable(const QByteArray& bytes);
+
 // Fails for characters that have no byte in the course code page (the
 // Ukrainian ї є, Latin letters with accents, emoji, ...). On failure, `error`
 // names the first such character and its position.

@@ -1,8 +1,7 @@
 #include "platform/treetext.h"
 
-#include <QFile>
-
 #include "platform/contentpaths.h"
+#include "platform/coursefile.h"
 #include "platform/textcodec.h"
 
 namespace tavolin {
@@ -10,12 +9,9 @@ namespace tavolin {
 std::optional<QString> readCourseText(const QString& coursePath, QString* error) {
     const auto file = ContentPaths::current().resolve(coursePath, error);
     if (!file) return std::nullopt;
-    QFile in(*file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (error) *error = in.errorString();
-        return std::nullopt;
-    }
-    return text::decode(in.readAll());
+    const auto bytes = coursefile::read(*file, coursefile::kTextLimit, error);
+    if (!bytes) return std::nullopt;
+    return text::decodeEditable(*bytes);
 }
 
 QStringList textLines(const QString& text) {

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "platform/contentpaths.h"
+#include "platform/datafolder.h"
 
 namespace tavolin {
 namespace {
@@ -53,22 +54,30 @@ WebAddress resolveFile(WebAddress address, QString path, const QString& fromPage
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (path.isEmpty()) {
         if (fromPage.isEmpty())
-            return missing(address, folder, QStringLiteral("No page was given."));
+            return missing(address, folder, QStringLiteral("Страница не указана."));
         path = fromPage;
     }
-    const QString outside = QStringLiteral("%1 is outside the program folder.").arg(address.given);
+    const QString outside =
+        QStringLiteral("Файл %1 лежит вне папки программы: программа его не открывает.")
+            .arg(address.given);
     if (path.size() > 1 && path[1] == QLatin1Char(':')) return missing(address, path, outside);
     const QString wanted = absolutePath(path, fromPage, folder);
-    if (!path.startsWith(QLatin1Char('/')) && !isInside(wanted, folder)) {
+    // A page the program wrote lives in the data folder; what it links is
+    // the course's unless the program wrote that too.
+    const DataFolder& data = DataFolder::current();
+    if (!path.startsWith(QLatin1Char('/')) && !isInside(wanted, folder) &&
+        !(data.apart() && isInside(wanted, data.folder()))) {
         return missing(address, wanted, outside);
     }
     QString error;
-    const auto file = paths.resolve(wanted, &error);
+    const auto file =
+        data.apart() ? data.forReading(wanted, &error) : paths.resolve(wanted, &error);
     if (!file) {
         return missing(address, paths.resolveForWriting(wanted).value_or(wanted), error);
     }
     if (!QFileInfo(*file).isFile()) {
-        return missing(address, *file, QStringLiteral("%1 is a folder.").arg(address.given));
+        return missing(address, *file,
+                       QStringLiteral("%1 — это папка, а не страница.").arg(address.given));
     }
     address.kind = WebAddress::Kind::Page;
     address.file = *file;
@@ -97,7 +106,7 @@ WebAddress resolveWebAddress(const QString& address, const QString& fromPage) {
             result.kind = WebAddress::Kind::Refused;
             result.url = QUrl(text);
             result.problem =
-                QStringLiteral("The course works offline; %1 is not opened.").arg(text);
+                QStringLiteral("Курс работает без интернета: адрес %1 не открывается.").arg(text);
             return result;
         }
         path = pathOfFileUrl(path);

@@ -177,6 +177,7 @@ bool WebView::scrollToMatch(int index) {
 
 bool WebView::print() {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(documentName_);
     QPrintDialog dialog(&printer, this);
     if (browser_->textCursor().hasSelection()) {
         dialog.setOption(QAbstractPrintDialog::PrintSelection);
@@ -187,6 +188,7 @@ bool WebView::print() {
 
 bool WebView::printTo(QPrinter* printer) const {
     if (!printer || !printer->isValid()) return false;
+    if (printer->docName().isEmpty()) printer->setDocName(documentName_);
     browser_->print(printer);
     return printer->printerState() != QPrinter::Error;
 }

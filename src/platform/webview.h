@@ -69,6 +69,10 @@ class WebView : public QWidget {
     // cancelled or printing failed.
     bool print();
     bool printTo(QPrinter* printer) const;
+    // The name a printed page goes by (the print queue, the PDF's title):
+    // the screen sets the title of the text it opens; empty gives none.
+    void setDocumentName(const QString& name) { documentName_ = name; }
+    QString documentName() const { return documentName_; }
 
     // What a screen shows in its own look for a page that is not there: HTML
     // in which "%1" stands for the address asked for (escaped). Empty: the
@@ -114,6 +118,7 @@ class WebView : public QWidget {
     std::vector<Visit> history_;
     int index_ = -1;
     QUrl currentUrl_;
+    QString documentName_;
     QString pageFile_;  // the file on screen; empty for about:blank and message pages
     QList<QTextCursor> matches_;
     QColor highlight_ = Qt::yellow;

@@ -1,6 +1,7 @@
 #include "readers/literaturereader.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 #include "platform/passingmessage.h"
 #include "platform/picturebutton.h"
 #include "platform/webview.h"
+#include "readers/headingline.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
 #include "shell/messagewindow.h"
@@ -28,17 +30,18 @@ constexpr int kSectionTop[] = {166, 50, 91, 129};
 const QRect kTreePlace(595, 230, 180, 300);
 const QRect kBrowserPlace(44, 54, 540, 520);
 constexpr int kScrollBarWidth = 16;
+// The title line ends above the page's right edge, clear of the buttons.
+constexpr int kTitleWidth = 520;
 
 QString picture(const QString& name) {
     return kFolder + name + QStringLiteral(".bmp");
 }
 
 void tellDamaged(QWidget* owner, const QString& caption, const QString& text,
-                 const LiteratureTree& tree, int section) {
+                 const LiteratureTree& tree) {
     // Said without holding the screen up: the reader goes on with what was read.
-    showPassingMessage(
-        owner, QMessageBox::Critical, caption, text, QStringLiteral("TreeDamagedMessage"),
-        QStringLiteral("%1: %2").arg(LiteratureTree::filePath(section), tree.error()));
+    showPassingMessage(owner, QMessageBox::Critical, caption, text,
+                       QStringLiteral("TreeDamagedMessage"), tree.error());
 }
 
 }  // namespace
@@ -80,6 +83,11 @@ LiteratureReader::LiteratureReader(MainWindow* form, int firstSection)
                                          kTreePlace.height());
     form_->spSkinScrollBar2->setGeometry(kTreePlace.left(), kTreePlace.bottom() + 1,
                                          kTreePlace.width() + kScrollBarWidth, kScrollBarWidth);
+    // Long titles are shown whole: the tree grows as wide as its longest
+    // title and the horizontal bar below it brings the rest into view.
+    view->setTextElideMode(Qt::ElideNone);
+    view->header()->setStretchLastSection(false);
+    view->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     connect(view, &QTreeWidget::itemActivated, this, [this] { openSelected(); });
     view->show();
     view->raise();
@@ -107,10 +115,14 @@ LiteratureReader::~LiteratureReader() {
     disconnect(view, nullptr, this, nullptr);
     view->clear();
     view->hide();
+    view->setTextElideMode(Qt::ElideRight);
+    view->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    view->header()->setStretchLastSection(true);
     form_->spSkinScrollBar1->hide();
     form_->spSkinScrollBar2->hide();
     if (WebView* browser = form_->webBrowser) {
         browser->setMissingPage(QString());
+        browser->setDocumentName(QString());
         browser->setHighlightColor(Qt::yellow);
         browser->hide();
     }
@@ -230,10 +242,10 @@ void LiteratureReader::loadTree(bool atCreation) {
     if (tree_.problem() == LiteratureTree::Problem::None) return;
     if (atCreation)
         tellDamaged(form_, QStringLiteral("Буруу!"),
-                    QStringLiteral("Данные, используемые программой повреждены!"), tree_, section);
+                    QStringLiteral("Данные, используемые программой повреждены!"), tree_);
     else
         tellDamaged(form_, QStringLiteral("Ошибка"),
-                    QStringLiteral("Данные, используемые программой повреждены"), tree_, section);
+                    QStringLiteral("Данные, используемые программой повреждены"), tree_);
 }
 
 void LiteratureReader::switchSection(int m) {
@@ -267,9 +279,9 @@ void LiteratureReader::openNode(int node) {
     browser->show();
     browser->raise();
     QCoreApplication::processEvents();
-    titleLabel->setText(tree_.node(node).text);
-    titleLabel->adjustSize();
+    setHeadingLine(titleLabel, tree_.node(node).text, kTitleWidth);
     titleLabel->show();
+    browser->setDocumentName(tree_.node(node).text);
     openNode_ = node;
     browser->navigate(LiteratureTree::pageAddress(globals().programFolder, section, node));
 }

@@ -1,5 +1,8 @@
 #include "readers/literaturetree.h"
 
+#include "platform/contentpaths.h"
+#include "platform/coursefile.h"
+
 namespace tavolin {
 
 QString LiteratureTree::filePath(int section) {
@@ -19,8 +22,8 @@ LiteratureTree LiteratureTree::parse(const QString& text) {
     if (tree.tree_.badLine != 0) {
         tree.problem_ = Problem::BadIndentation;
         tree.error_ = QStringLiteral(
-                          "line %1 is indented more than one level deeper than the "
-                          "line before it")
+                          "Строка %1 сдвинута вправо больше чем на одну ступень "
+                          "от строки перед ней.")
                           .arg(tree.tree_.badLine);
     }
     return tree;
@@ -35,7 +38,15 @@ LiteratureTree LiteratureTree::load(int section) {
         tree.error_ = error;
         return tree;
     }
-    return parse(*text);
+    LiteratureTree tree = parse(*text);
+    if (tree.problem_ == Problem::BadIndentation)
+        tree.error_ = QStringLiteral(
+                          "В файле %1 строка %2 сдвинута вправо больше чем на одну "
+                          "ступень от строки перед ней; дальше дерево не прочитано.")
+                          .arg(coursefile::shownName(ContentPaths::current().folder() +
+                                                     filePath(section).mid(1)))
+                          .arg(tree.tree_.badLine);
+    return tree;
 }
 
 }  // namespace tavolin

@@ -12,6 +12,7 @@
 #include "platform/picturebutton.h"
 #include "platform/treetext.h"
 #include "platform/webview.h"
+#include "readers/headingline.h"
 #include "readers/teacherlists.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
@@ -26,6 +27,8 @@ const QString kFolder = QStringLiteral("./images/teach/");
 const QRect kBrowserPlace(0, 45, TeacherMaterials::kPageWidth, 510);
 // The list goes out of sight (and comes back) when the page is this wide.
 constexpr int kListCovered = 600;
+// The heading lines end above the page's right edge, clear of the buttons.
+constexpr int kTitleRight = TeacherMaterials::kPageWidth;
 
 QString picture(const QString& name) {
     return kFolder + name + QStringLiteral(".bmp");
@@ -33,10 +36,10 @@ QString picture(const QString& name) {
 
 // A list or headings file that cannot be read: said without holding the
 // screen up, naming the file, and the screen goes on with what it has.
-void tellUnreadable(QWidget* owner, const QString& coursePath, const QString& error) {
-    showPassingMessage(owner, QMessageBox::Warning, QStringLiteral("Ошибка"),
-                       QStringLiteral("Не удалось прочитать файл %1").arg(coursePath),
-                       QStringLiteral("FileMessage"), error);
+// `error` names the file and says what is wrong with it.
+void tellUnreadable(QWidget* owner, const QString& error) {
+    showPassingMessage(owner, QMessageBox::Warning, QStringLiteral("Ошибка"), error,
+                       QStringLiteral("FileMessage"));
 }
 
 }  // namespace
@@ -78,6 +81,7 @@ TeacherMaterials::~TeacherMaterials() {
     slideTimer_->stop();
     if (WebView* browser = form_->webBrowser) {
         browser->setMissingPage(QString());
+        browser->setDocumentName(QString());
         browser->hide();
     }
 }
@@ -182,7 +186,7 @@ void TeacherMaterials::loadList(int s) {
     QString error;
     const auto text = readCourseText(teacherfiles::listPath(s), &error);
     if (!text) {
-        tellUnreadable(form_, teacherfiles::listPath(s), error);
+        tellUnreadable(form_, error);
         return;
     }
     titles_ = teacherfiles::parseTitles(*text);
@@ -241,20 +245,22 @@ void TeacherMaterials::openPage(int page) {
 }
 
 void TeacherMaterials::setHeading(int page) {
+    QString title;
     if (section == 1) {
-        titleLabel->setText(teacherfiles::firstSectionTitle(page));
+        title = teacherfiles::firstSectionTitle(page);  // the second line stays as it was
     } else {
         const QString file = teacherfiles::headingsPath(section);
         QString error;
         const auto text = readCourseText(file, &error);
-        if (!text) tellUnreadable(form_, file, error);
+        if (!text) tellUnreadable(form_, error);
         // Without a heading for the page, its title from the list stands above it.
         const auto heading = text ? teacherfiles::headingOf(*text, page) : std::nullopt;
-        titleLabel->setText(heading ? heading->title : titles_.value(page - 1));
-        subtitleLabel->setText(heading ? heading->subtitle : QString());
+        title = heading ? heading->title : titles_.value(page - 1);
+        setHeadingLine(subtitleLabel, heading ? heading->subtitle : QString(),
+                       kTitleRight - subtitleLabel->x());
     }
-    titleLabel->adjustSize();
-    subtitleLabel->adjustSize();
+    setHeadingLine(titleLabel, title, kTitleRight - titleLabel->x());
+    form_->webBrowser->setDocumentName(titles_.value(page - 1, title));
 }
 
 void TeacherMaterials::slide() {

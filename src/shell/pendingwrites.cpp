@@ -1,5 +1,8 @@
 #include "shell/pendingwrites.h"
 
+#include <QDir>
+
+#include "platform/datafolder.h"
 #include "shell/registerlocation.h"
 
 namespace tavolin {
@@ -85,11 +88,17 @@ QString registerTroubleText(TableDataset::Failure failure) {
         case TableDataset::Failure::Busy:
             return QStringLiteral("файл usr занят другой программой.");
         case TableDataset::Failure::ReadOnly:
+            // An installed course: the register is written in the data folder.
+            if (DataFolder::current().apart())
+                return QStringLiteral(
+                           "файл usr в папке данных %1 нельзя записать (папку данных "
+                           "задают --data ПАПКА или TAVOLIN_DATA).")
+                    .arg(QDir::toNativeSeparators(DataFolder::current().given()));
             return QStringLiteral("файл usr открыт только для чтения, в него нельзя записать.");
         case TableDataset::Failure::Damaged:
             return QStringLiteral("файл usr поврежден.");
         case TableDataset::Failure::Missing:
-            return QStringLiteral("файл usr не найден.");
+            return QStringLiteral("файл usr не найден: его удалили или переместили.");
         case TableDataset::Failure::DiskFull:
             return QStringLiteral("диск заполнен.");
         case TableDataset::Failure::OldFormat:

@@ -1,5 +1,6 @@
 #include "shell/registerlocation.h"
 
+#include "platform/datafolder.h"
 #include "platform/serveraddress.h"
 #include "platform/tabledataset.h"
 #include "shell/userregister.h"
@@ -37,8 +38,16 @@ void RegisterLocation::setCurrent(const RegisterLocation& location) {
     currentLocation() = location;
 }
 
+RegisterLocation RegisterLocation::atFile(const QString& file) {
+    RegisterLocation location;
+    location.file_ = file;
+    return location;
+}
+
 QString RegisterLocation::store() const {
-    return onServer() ? uri_ : kFileStore;
+    if (onServer()) return uri_;
+    if (!file_.isEmpty()) return file_;
+    return DataFolder::current().forStore(kFileStore).value_or(kFileStore);
 }
 
 bool RegisterLocation::open(TableDataset& data, QString* error) const {

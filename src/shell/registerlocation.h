@@ -21,12 +21,16 @@ class RegisterLocation {
     // to start.
     static RegisterLocation choose(const QString& option, QString* error);
     static RegisterLocation onServerAt(const QString& uri) { return RegisterLocation(uri); }
+    // The file register at `file` itself (tavolin-users reading the
+    // course's register, which the data folder does not hold yet).
+    static RegisterLocation atFile(const QString& file);
 
     static const RegisterLocation& current();
     static void setCurrent(const RegisterLocation& location);
 
     bool onServer() const { return !uri_.isEmpty(); }
-    // The store as the dataset opens it: "./data/usr" or the server URI.
+    // The store as the dataset opens it: the server URI, or the file
+    // "./data/usr" of the data folder (see DataFolder::forStore).
     QString store() const;
 
     // Opens the table usr1 into `data`. On the server the table is made
@@ -37,6 +41,7 @@ class RegisterLocation {
   private:
     explicit RegisterLocation(const QString& uri) : uri_(uri) {}
     QString uri_;
+    QString file_;  // atFile
 };
 
 }  // namespace tavolin

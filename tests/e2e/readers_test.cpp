@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
@@ -68,11 +69,12 @@ TEST(ReadersE2E, ARiddleIsOpenedFromTheTreeAndAWordFoundThreeTimesIsHighlighted)
     const QString script =
         registerAndSignIn("sesegma", "pw-3") +
         QStringLiteral(
-            "%1\nidle\n%2\nwaitfor sectionButton3\nidle\ndump reader.json\n"
+            "%1\nidle\n%2\nwaitfor TreeView1\nidle\ndump reader.json\n"
             "%3\nkey Right\nkey Down\nkey Down\nkey Down\nkey Down\nkey Right\n"
-            "key Down\nkey Down\nkey Return\nwaitfor webBrowser\nidle\ndump text.json\n"
+            "key Down\nkey Down\nkey Return\nwaitfor titleLabel contains=Малай\nidle\n"
+            "dump text.json\n"
             "%4\nwaitfor searchPanel\nidle\ndump panel.json\ntype ҮНЕЭН\nkey Return\n"
-            "waitfor searchPanel hidden\nidle\ndump found.json\n%4\nwaitfor searchPanel\n"
+            "waitfor searchPanel hidden\nidle\ndump found.json\n%4\nwaitfor searchEdit\n"
             "type тэмээн\nkey Return\nidle\ndump absent.json\n%5\nwaitfor MessageWindow\n%6\n"
             "waitfor MessageWindow hidden\nwaitfor Part1\nidle\ndump home.json\nquit\n")
             .arg(kLiteraturePart, kSubPart3, kFirstTreeRow, kSearchButton, kReaderHome, kClickYes);
@@ -177,4 +179,44 @@ TEST(ReadersE2E, ALessonPlanShowsItsTwoHeadingLinesAndSlidesOverTheListAndBack) 
               ".\\images\\1part\\start.bmp");
     EXPECT_FALSE(visible(home, "titleList"));
     EXPECT_FALSE(visible(home, "webBrowser"));
+}
+
+// A teacher saved the first section's tree in a modern editor (UTF-8) and a
+// list of lesson plans grew far beyond a list file's size: the titles read
+// as written, the list is refused with a message naming it once.
+TEST(ReadersE2E, AUtf8TreeReadsAsWrittenAndAnOversizedListIsRefusedByName) {
+    ScriptedRun run;
+    const QString tree = run.programFolder() + "/data/uran/1.sav";
+    const QString list = run.programFolder() + "/data/teach/sygl.sav";
+    // The run's files are links to the sample's: new files, not writes through them.
+    ASSERT_TRUE(QFile::remove(tree) && QFile::remove(list));
+    QFile utf8(tree);
+    ASSERT_TRUE(utf8.open(QIODevice::WriteOnly));
+    utf8.write(QStringLiteral("Һүүлшын үльгэрнүүд\r\n\tӨөдэ гараһан үнэгэн\r\n").toUtf8());
+    utf8.close();
+    QFile huge(list);
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(10 * 1024 * 1024));
+    huge.close();
+    const QString script =
+        registerAndSignIn("dulma", "pw-5") +
+        QStringLiteral(
+            "%1\nidle\nclick 335 145\nwaitfor TreeView1\nidle\ndump tree.json\n"
+            "%2\nidle\n%3\nidle\n%4\nidle\n%5\nwaitfor FileMessage\ndump refused.json\n"
+            "quit\n")
+            .arg(kLiteraturePart, kReaderHome, kClickYes, kTeacherPart, kSubPart2);
+    ASSERT_EQ(run.run(script), 0) << run.errorOutput().toStdString();
+
+    EXPECT_EQ(captions(ScriptedRun::find(run.dump("tree.json"), "TreeView1")),
+              QStringList({"Һүүлшын үльгэрнүүд", "Өөдэ гараһан үнэгэн"}));
+    const QJsonArray refused = run.dump("refused.json");
+    QString message;
+    for (const QJsonValue& widget : refused) {
+        if (widget["window"].toString() == "FileMessage" &&
+            widget["text"].toString().contains("sygl"))
+            message = widget["text"].toString();
+    }
+    EXPECT_EQ(message.count("data/teach/sygl.sav"), 1) << message.toStdString();
+    EXPECT_TRUE(message.contains("слишком большой")) << message.toStdString();
+    EXPECT_TRUE(captions(ScriptedRun::find(refused, "titleList")).isEmpty());
 }

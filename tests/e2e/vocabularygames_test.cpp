@@ -122,6 +122,34 @@ TEST(VocabularyGamesE2E, ABodyTestAnsweredRightGivesTheTopResultLine) {
     EXPECT_EQ(lines.first(), QStringLiteral("28#dorzho#4#4#4#4#4#4#4#"));
 }
 
+// On a shared computer a pupil plants res.txt as a link to the user register:
+// finishing the game writes nothing through it, says so, and the register
+// stays whole with every pupil in it.
+TEST(VocabularyGamesE2E, AResultsFileThatLinksToTheRegisterIsRefusedAndTheRegisterKept) {
+    ScriptedRun run;
+    makeWritable(run.programFolder(), QStringLiteral("images/games/body"));
+    const QString register_ = run.programFolder() + QStringLiteral("/data/usr");
+    const QString results = run.programFolder() + QStringLiteral("/images/games/body/res.txt");
+    QFile::remove(results);
+    ASSERT_TRUE(QFile::link(register_, results));
+    qputenv("TAVOLIN_GAMES_SEED", QByteArray::number(kSeed));
+    QString script = openGame(QStringLiteral("dorzho"), 2);
+    script += QStringLiteral("%1\nwait 200\n").arg(kPlayButton);
+    script += rightAnswers();
+    script += QStringLiteral("waitfor Memo1\ndump told.json\nquit\n");
+    const int status = run.run(script);
+    qunsetenv("TAVOLIN_GAMES_SEED");
+    ASSERT_EQ(status, 0) << run.errorOutput().toStdString();
+
+    const QString told = ScriptedRun::find(run.dump(QStringLiteral("told.json")),
+                                           QStringLiteral("Memo1"))[QStringLiteral("text")]
+                             .toString();
+    EXPECT_TRUE(told.contains(QStringLiteral("ссылка"))) << told.toStdString();
+    EXPECT_TRUE(QFileInfo(results).isSymLink());
+    EXPECT_EQ(run.registerIntegrity(), QStringLiteral("ok"));
+    EXPECT_FALSE(run.registerField(QStringLiteral("dorzho"), QStringLiteral("login")).isEmpty());
+}
+
 TEST(VocabularyGamesE2E, AColouringComesBackAfterASeasonSwitchAndIsSaved) {
     ScriptedRun run;
     const QString saved = run.file(QStringLiteral("spring.png"));

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "family/familytree.h"
 #include "platform/contentpaths.h"
+#include "platform/datafolder.h"
+#include "support/coursewords.h"
 #include "support/testfiles.h"
 
 using namespace tavolin::family;
@@ -128,6 +131,33 @@ TEST_F(TreeFilesTest, OpenReadsWhatWasSavedAndFindsEveryPicture) {
     EXPECT_EQ(opened->details, contents.details);
     EXPECT_EQ(opened->details[1].nameText(), QString::fromUtf8("Сэсэг"));
     EXPECT_EQ(opened->details[2].top, 30);
+}
+
+// An installed, read-only course: the pupil's picture is catalogued in the
+// data folder, under the name the course folder would give it, and the tree
+// opens with the course's stock pictures and the data folder's own.
+TEST_F(TreeFilesTest, AnInstalledCourseCataloguesPicturesInTheDataFolder) {
+    TempFolder data;
+    ContentPaths::setCurrent(program.path());
+    tavolin::DataFolder::setCurrent(tavolin::DataFolder(program.path(), data.path()));
+    const QString ownSaves = *tavolin::DataFolder::current().folderForWriting(savesFolder(family));
+    FamilyTree tree = sampleTree();
+    TreeFileContents contents = contentsOf(tree);
+    QString error;
+    ASSERT_TRUE(saveTree(ownSaves + "/tree", family, paths, contents, &error))
+        << error.toStdString();
+    EXPECT_EQ(contents.details[1].photoPathText(),
+              family + "\\design\\Episode V\\User Catalogue\\tree2.jpg");
+    EXPECT_EQ(readFile(data.path() + "/Data/design/Episode V/User Catalogue/tree2.jpg"),
+              "PNG picture bytes");
+    EXPECT_FALSE(QFileInfo::exists(program.path() + "/Data/design/Episode V/User Catalogue"));
+    EXPECT_TRUE(ownSaves.startsWith(data.path() + "/")) << ownSaves.toStdString();
+
+    QFile::remove(ownPicture);
+    const auto opened = openTree(ownSaves + "/tree1.chr", family, paths, &error);
+    tavolin::DataFolder::setCurrent(tavolin::DataFolder(program.path(), QString()));
+    ASSERT_TRUE(opened) << error.toStdString();
+    EXPECT_EQ(opened->details, contents.details);
 }
 
 // A pair written on a school computer names its pictures by that computer's
@@ -264,6 +294,39 @@ TEST_F(TreeFilesTest, FailedSaveLeavesTheOldPairAndTheTreeAsTheyWere) {
     TreeFileContents none;
     EXPECT_FALSE(saveTree(base, family, paths, none, &error));
     EXPECT_EQ(readFile(base + "1.chr"), oldTree);
+}
+
+TEST_F(TreeFilesTest, LinksWhereTheSavedFilesShouldBeAreNotWrittenThrough) {
+    ContentPaths::setCurrent(program.path());
+    const QString outside = pupil.write("outside.bin", "someone else's");
+    struct Case {
+        const char* link;  // below the program folder
+        const char* base;  // saved under
+    };
+    const Case cases[] = {
+        {"Data/DB/Saves/tree1.chr", "tree"},
+        {"Data/DB/Saves/pair2.chp", "pair"},
+        {"Data/design/Episode V/User Catalogue/own2.jpg", "own"},
+    };
+    program.mkdir("Data/design/Episode V/User Catalogue");
+    for (const Case& c : cases) {
+        const QString link = program.path() + "/" + c.link;
+        ASSERT_TRUE(QFile::link(outside, link)) << c.link;
+        TreeFileContents contents = contentsOf(sampleTree());
+        QString error;
+        EXPECT_FALSE(saveTree(saves + "/" + c.base, family, paths, contents, &error)) << c.link;
+        // Refused as a link, or as a path that leads out of the program folder.
+        EXPECT_TRUE(error.contains(QString::fromUtf8("ссылка")) ||
+                    error.contains(QString::fromUtf8("вне папки")))
+            << error.toStdString();
+        EXPECT_TRUE(tavolin::testutil::inCourseWords(error, QString::fromUtf8(c.link)));
+        EXPECT_EQ(readFile(outside), "someone else's") << c.link;
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << c.link;
+    }
+    // Nothing of a refused pair went into place.
+    EXPECT_FALSE(QFileInfo::exists(saves + "/tree2.chp"));
+    EXPECT_FALSE(QFileInfo::exists(saves + "/pair1.chr"));
+    ContentPaths::setCurrent(QDir::currentPath());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "greetings/quiz/picturequiz.h"
 #include "greetings/sharedtable.h"
 #include "platform/contentpaths.h"
+#include "platform/datafolder.h"
 #include "platform/picturebutton.h"
 #include "platform/sharedfileupdate.h"
 #include "shell/globals.h"
@@ -104,6 +105,24 @@ TEST_F(GreetingsScreens, ADamagedResultLineIsKept) {
     quiz->Check();
     EXPECT_EQ(readFile(QStringLiteral("images/amar/x/1/res.sav")),
               "\xd1\xfd\xf1\xfd\xe3/0#0\r\nb/0#0\r\nthis is no result\r\n");
+}
+
+// An installed course: the table the course ships is read, and the visit
+// is stored in the data folder's own, the course's left as shipped.
+TEST_F(GreetingsScreens, AnInstalledQuizStoresItsTableInTheDataFolder) {
+    quizFolder(QStringLiteral("images/amar/x/1"), 12);
+    folder.write(QStringLiteral("images/amar/x/1/res.sav"), "b/0#0\r\n");
+    testutil::TempFolder data;
+    DataFolder::setCurrent(DataFolder(folder.path(), data.path()));
+    std::unique_ptr<PictureQuiz> quiz(
+        PictureQuiz::open(&form, QLatin1Char('x'), 1, QStringLiteral("Амитад")));
+    ASSERT_TRUE(quiz);
+    quiz->Check();
+    DataFolder::setCurrent(DataFolder(folder.path(), QString()));
+    EXPECT_EQ(readFile(QStringLiteral("images/amar/x/1/res.sav")), "b/0#0\r\n");
+    QFile stored(data.path() + QStringLiteral("/images/amar/x/1/res.sav"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), "\xd1\xfd\xf1\xfd\xe3/0#0\r\nb/0#0\r\n");
 }
 
 TEST_F(GreetingsScreens, NoPupilSignedInStoresNothingAndSaysSo) {

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "support/coursewords.h"
 #include "support/testfiles.h"
 
 using namespace tavolin;
@@ -51,11 +52,22 @@ TEST_F(ContentPathsTest, AcceptsThePathWithTheProgramFolderInFront) {
 
 TEST_F(ContentPathsTest, RefusesPathsLeavingTheFolder) {
     ContentPaths paths(folder.path());
-    for (const char* given : {"../secret", "./data/../../x", "..\\..\\etc\\passwd", "C:\\x.txt"}) {
+    struct Case {
+        const char* given;
+        const char* shown;  // as the pupil reads it in the message
+    };
+    const Case cases[] = {
+        {"../secret", "../secret"},
+        {"./data/../../x", "data/../../x"},
+        {"..\\..\\etc\\passwd", "../../etc/passwd"},
+        {"C:\\x.txt", "C:/x.txt"},
+    };
+    for (const Case& c : cases) {
         QString error;
-        EXPECT_FALSE(paths.resolve(QString::fromUtf8(given), &error).has_value()) << given;
-        EXPECT_TRUE(error.contains("outside")) << given;
-        EXPECT_FALSE(paths.resolveForWriting(QString::fromUtf8(given)).has_value()) << given;
+        EXPECT_FALSE(paths.resolve(QString::fromUtf8(c.given), &error).has_value()) << c.given;
+        EXPECT_TRUE(error.contains("вне папки программы")) << c.given;
+        EXPECT_TRUE(testutil::inCourseWords(error, QString::fromUtf8(c.shown)));
+        EXPECT_FALSE(paths.resolveForWriting(QString::fromUtf8(c.given)).has_value()) << c.given;
     }
 }
 
@@ -82,7 +94,7 @@ TEST_F(ContentPathsTest, MissingFileIsAClearError) {
     ContentPaths paths(folder.path());
     QString error;
     EXPECT_FALSE(paths.resolve("./images/wnd/none.bmp", &error).has_value());
-    EXPECT_TRUE(error.contains("./images/wnd/none.bmp"));
+    EXPECT_TRUE(testutil::inCourseWords(error, "images/wnd/none.bmp"));
     EXPECT_FALSE(paths.resolve("", &error).has_value());
 }
 

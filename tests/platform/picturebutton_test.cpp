@@ -123,3 +123,23 @@ TEST_F(PictureButtonTest, MissingLookKeepsTheLastPicture) {
     EXPECT_EQ(button.pictureFile(), "./images/b0.bmp");
     EXPECT_FALSE(button.pixmap().isNull());
 }
+
+// A disabled button shows its own disabled picture in its own colours, not a
+// square greyed by the style.
+TEST_F(PictureButtonTest, ADisabledLookIsDrawnInItsOwnColours) {
+    folder.write("images/cream.bmp", pictureBytes(QColor(0xff, 0xf3, 0xe0), "BMP"));
+    PictureButton parent;
+    parent.resize(40, 20);
+    auto* button = new PictureButton(&parent);
+    button->setGeometry(0, 0, 20, 10);
+    button->setLooks("./images/b0.bmp", "./images/b1.bmp", "./images/cream.bmp");
+    for (QWidget* disabled : {static_cast<QWidget*>(button), static_cast<QWidget*>(&parent)}) {
+        button->setEnabled(true);
+        parent.setEnabled(true);
+        disabled->setEnabled(false);
+        EXPECT_EQ(button->pictureFile(), "./images/cream.bmp");
+        const QImage drawn = button->grab().toImage();
+        EXPECT_EQ(drawn.pixelColor(5, 5), QColor(0xff, 0xf3, 0xe0));
+        EXPECT_EQ(drawn.pixelColor(19, 9), QColor(0xff, 0xf3, 0xe0));
+    }
+}

@@ -572,6 +572,19 @@ TEST_F(TableDatasetTest, AMissingStoreIsAClearError) {
     EXPECT_FALSE(data.open("../usr", "usr1"));
 }
 
+// The register removed while the course runs: a grade stored then fails as a
+// store that is gone, not as a file that could not be written.
+TEST_F(TableDatasetTest, AStoreRemovedWhileOpenFailsAsMissing) {
+    addUsers({"b"});
+    TableDataset data;
+    ASSERT_TRUE(data.open(store, "usr1"));
+    ASSERT_TRUE(QFile::remove(store));
+    ASSERT_TRUE(data.edit());
+    ASSERT_TRUE(data.setValue("e1", "t1^/1;5^"));
+    EXPECT_FALSE(data.post());
+    EXPECT_EQ(data.lastFailure(), TableDataset::Failure::Missing) << str(data.lastError());
+}
+
 TEST_F(TableDatasetTest, AFileThatIsNoDatabaseIsAClearError) {
     QByteArray garbage;
     for (int i = 0; i < 4096; ++i)

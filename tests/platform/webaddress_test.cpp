@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/contentpaths.h"
+#include "platform/datafolder.h"
 #include "support/testfiles.h"
 
 using namespace tavolin;
@@ -79,9 +80,9 @@ TEST_F(WebAddressTest, MissingPagesAndPathsOutsideTheFolder) {
         const char* problem;
     };
     const Case cases[] = {
-        {"./data/theory/9_9.htm", "not found"}, {"./data/empty", "folder"},
-        {"../secret.htm", "outside"},           {"./data/../../secret.htm", "outside"},
-        {"C:\\Windows\\win.ini", "outside"},
+        {"./data/theory/9_9.htm", "не найден"}, {"./data/empty", "папка"},
+        {"../secret.htm", "вне папки"},         {"./data/../../secret.htm", "вне папки"},
+        {"C:\\Windows\\win.ini", "вне папки"},
     };
     for (const Case& c : cases) {
         const WebAddress missing = resolveWebAddress(c.address);
@@ -125,4 +126,25 @@ TEST(LinkAddressTest, GivesBackTheLinkAsThePageWroteIt) {
     EXPECT_EQ(linkAddress(QUrl::fromLocalFile("/tmp/a b.htm")), "/tmp/a b.htm");
     EXPECT_EQ(linkAddress(QUrl("http://example.org/a?b=1")), "http://example.org/a?b=1");
     EXPECT_EQ(linkAddress(QUrl("C:\\x.htm")).toLower(), "c:\\x.htm");
+}
+
+// An installed course: the page the program wrote lives in the data folder,
+// the style sheet it links is still the course's, and a folder beside both
+// stays refused.
+TEST_F(WebAddressTest, APageOfTheDataFolderLinksTheCoursesFiles) {
+    folder.write("Data/gramtoli/bur.css", "p {}");
+    testutil::TempFolder data;
+    const QString entry = data.write("Data/gramtoli/DetW.htm", "<p>e</p>");
+    DataFolder::setCurrent(DataFolder(folder.path(), data.path()));
+
+    const WebAddress page = resolveWebAddress(entry);
+    ASSERT_EQ(page.kind, Kind::Page) << page.problem.toStdString();
+    EXPECT_EQ(page.file, entry);
+    const WebAddress sheet = resolveWebAddress("bur.css", entry);
+    ASSERT_EQ(sheet.kind, Kind::Page) << sheet.problem.toStdString();
+    EXPECT_EQ(sheet.file, folder.path() + "/Data/gramtoli/bur.css");
+    // The course's own spelling of the written page finds it too.
+    EXPECT_EQ(resolveWebAddress("./data/gramtoli/DetW.htm").file, entry);
+    EXPECT_NE(resolveWebAddress("../../../elsewhere.htm", entry).kind, Kind::Page);
+    DataFolder::setCurrent(DataFolder(folder.path(), QString()));
 }

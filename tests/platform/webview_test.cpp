@@ -514,12 +514,15 @@ TEST_F(WebViewTest, PrintsToAPdfFile) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
+    view.setDocumentName("Title");
     EXPECT_TRUE(view.printTo(&printer));
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF-"));
     EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+    // The PDF's title is the name the screen gave the page (UTF-16 in the file).
+    EXPECT_TRUE(bytes.contains(QByteArray("\0T\0i\0t\0l\0e", 10))) << "no document name";
     EXPECT_FALSE(view.printTo(nullptr));
 }
 

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -19,6 +21,8 @@
 #include "platform/webview.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
+#include "shell/sectionchooser.h"
+#include "support/coursewords.h"
 #include "support/testfiles.h"
 
 using namespace tavolin;
@@ -185,7 +189,9 @@ TEST_F(LiteratureReaderTest, ABadlyIndentedTreeKeepsWhatCameBeforeAndSaysSo) {
     EXPECT_EQ(treeCaptions(), QStringList({"Оньһон", "Эрдэм"}));
     ASSERT_EQ(damagedMessages().size(), 1);
     EXPECT_EQ(damagedMessages().first()->text(), "Данные, используемые программой повреждены");
-    EXPECT_TRUE(damagedMessages().first()->informativeText().contains("line 3"));
+    const QString detail = damagedMessages().first()->informativeText();
+    EXPECT_TRUE(detail.contains("строка 3")) << detail.toStdString();
+    EXPECT_TRUE(testutil::inCourseWords(detail, "data/uran/2.sav"));
     reader->openNode(1);
     EXPECT_TRUE(reader->textOpen());
 }
@@ -194,7 +200,8 @@ TEST_F(LiteratureReaderTest, AMissingTreeLeavesAnEmptyTreeAndTheReaderGoesOn) {
     reader->switchSection(3);
     EXPECT_TRUE(treeCaptions().isEmpty());
     ASSERT_EQ(damagedMessages().size(), 1);
-    EXPECT_TRUE(damagedMessages().first()->informativeText().contains("./data/uran/3.sav"));
+    EXPECT_TRUE(
+        testutil::inCourseWords(damagedMessages().first()->informativeText(), "data/uran/3.sav"));
     reader->openSelected();
     EXPECT_FALSE(reader->textOpen());
     reader->switchSection(1);
@@ -208,6 +215,42 @@ TEST_F(LiteratureReaderTest, ADamagedFirstSectionSaysSoWithTheCreationMessage) {
     ASSERT_FALSE(damagedMessages().isEmpty());
     EXPECT_EQ(damagedMessages().last()->windowTitle(), "Буруу!");
     EXPECT_EQ(damagedMessages().last()->text(), "Данные, используемые программой повреждены!");
+}
+
+TEST_F(LiteratureReaderTest, ALongTitleIsWholeInTheScrollingTreeAndCutShortAboveThePage) {
+    const QString title = QString::fromUtf8(
+        "Хулганын ехэ һанаан ба үбгэн эсэгын гурбан хүбүүдэй "
+        "тухай ута ута үльгэр, хэзээшье дууһахагүй нэрэтэй");
+    folder.write("data/uran/4.sav", cp1251(title + "\r\n"));
+    folder.write("data/uran/4/0.htm", cp1251("<html><body><p>Үльгэр.</p></body></html>"));
+    reader->switchSection(4);
+    QCoreApplication::processEvents();
+
+    // The tree shows the title whole; its bar below brings the end into view.
+    QTreeWidget* tree = form.TreeView1;
+    const QModelIndex first = tree->model()->index(0, 0);
+    EXPECT_GT(tree->visualRect(first).width(), tree->viewport()->width());
+    QScrollBar* bar = form.spSkinScrollBar2;
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(tree->horizontalScrollBar()->value(), bar->maximum());
+
+    // Above the page it stops short of the section buttons and the exit.
+    reader->openNode(0);
+    auto* label = widget<QLabel>("titleLabel");
+    EXPECT_LE(label->geometry().right(), 584);
+    EXPECT_LT(label->geometry().right(), widget<QWidget>("exit")->x());
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_EQ(label->toolTip(), title);
+    // A printed page goes by its title.
+    EXPECT_EQ(form.webBrowser->documentName(), title);
+
+    // The course window's topic tree gets the shared tree back as it was.
+    switchScreen(new SectionChooser(&form));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tree->header()->stretchLastSection());
+    EXPECT_EQ(tree->textElideMode(), Qt::ElideRight);
+    EXPECT_TRUE(form.webBrowser->documentName().isEmpty());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/webview.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
+#include "support/coursewords.h"
 #include "support/testfiles.h"
 
 using namespace tavolin;
@@ -95,6 +96,25 @@ TEST_F(TeacherMaterialsTest, SectionsTwoAndThreeTakeTheirHeadingsFromTheHeadings
     EXPECT_EQ(materials->hideState(), TeacherMaterials::ListShown);
 }
 
+TEST_F(TeacherMaterialsTest, LongHeadingsStopShortOfTheButtonsAndThePageIsPrintedByItsTitle) {
+    const QString longTitle = QString::fromUtf8(
+        "Морфологи. 6 класс. Нэрэ үгын падежнүүд, тэдэнэй удха ба хэрэглээн, "
+        "жэшээнүүд, дасхалнууд болон гэрэй даабаринууд");
+    folder.write("data/teach/inf/sygl.sav",
+                 cp1251("Хэшээлэй түсэбүүд\r\n1. Фонетикэ\r\nХэшээл 1\r\n2. " + longTitle + "\r\n" +
+                        longTitle + "\r\n"));
+    open(2);
+    materials->openPage(2);
+    for (const char* name : {"titleLabel", "subtitleLabel"}) {
+        auto* label = widget<QLabel>(name);
+        EXPECT_LE(label->geometry().right(), TeacherMaterials::kPageWidth) << name;
+        EXPECT_LT(label->geometry().right(), widget<QWidget>("exit")->x()) << name;
+        EXPECT_TRUE(longTitle.startsWith(label->text().chopped(1))) << name;
+        EXPECT_EQ(label->toolTip(), longTitle) << name;
+    }
+    EXPECT_EQ(form.webBrowser->documentName(), "Падеж");
+}
+
 TEST_F(TeacherMaterialsTest, SectionOneHeadsItsFirstTitleApart) {
     open(1);
     materials->openPage(1);
@@ -112,7 +132,8 @@ TEST_F(TeacherMaterialsTest, AMissingHeadingsFileIsNamedAndThePageStillOpens) {
     materials->openPage(1);
     const auto messages = form.findChildren<QMessageBox*>("FileMessage");
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first()->text().contains("./data/teach/inf/hash.sav"));
+    EXPECT_TRUE(testutil::inCourseWords(messages.first()->text(), "data/teach/inf/hash.sav"));
+    EXPECT_TRUE(messages.first()->informativeText().isEmpty());
     EXPECT_EQ(title(), "Заабари");  // the list's title stands in
     EXPECT_EQ(materials->mode(), 2);
     EXPECT_TRUE(form.webBrowser->isVisible());
@@ -124,7 +145,7 @@ TEST_F(TeacherMaterialsTest, AMissingListIsNamedAndLeavesAnEmptyList) {
     EXPECT_EQ(list()->count(), 0);
     const auto messages = form.findChildren<QMessageBox*>("FileMessage");
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first()->text().contains("./data/teach/hash.sav"));
+    EXPECT_TRUE(testutil::inCourseWords(messages.first()->text(), "data/teach/hash.sav"));
     materials->openSelected();
     EXPECT_EQ(materials->mode(), 1);
     materials->switchSection(2);

@@ -1,15 +1,31 @@
 // contentbuild --source DIR --out DIR: draws the pictures and makes the
 // sounds that the lists of a content folder describe.
+// contentbuild --icons DIR: draws the desktop icons into DIR/hicolor.
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "appicons.h"
 #include "contentbuilder.h"
 
 namespace {
 
+int writeIcons(const QString& dir) {
+    try {
+        const QStringList written = tavolin::contentbuild::writeAppIcons(dir);
+        std::printf("contentbuild: wrote %lld icons into %s\n",
+                    static_cast<long long>(written.size()), qPrintable(dir));
+    } catch (const tavolin::contentbuild::BuildError& e) {
+        std::fprintf(stderr, "contentbuild: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
 int run(const QCommandLineParser& options) {
     using namespace tavolin::contentbuild;
+    if (options.isSet(QStringLiteral("icons")))
+        return writeIcons(options.value(QStringLiteral("icons")));
     const QString source = options.value(QStringLiteral("source"));
     const QString out = options.value(QStringLiteral("out"));
     if (source.isEmpty() || out.isEmpty()) {
@@ -55,6 +71,9 @@ int main(int argc, char** argv) {
                       QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("no-speech"),
                       QStringLiteral("Do not use espeak-ng; speech becomes a sung tune.")});
+    parser.addOption({QStringLiteral("icons"),
+                      QStringLiteral("Draw the desktop icons into DIR/hicolor instead."),
+                      QStringLiteral("DIR")});
     parser.addOption(
         {QStringLiteral("quiet"), QStringLiteral("Say only how many files were written.")});
     parser.process(app);

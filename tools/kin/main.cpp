@@ -14,6 +14,7 @@
 #include "family/builtin/builtinfamily.h"
 #include "family/kincommand.h"
 #include "family/treefiles.h"
+#include "platform/datafolder.h"
 
 namespace {
 
@@ -41,8 +42,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     using namespace tavolin::family;
+    const QString programs = QCoreApplication::applicationDirPath();
+    const QString course = tavolin::courseFolderBeside(programs);
     const QString familyFolder =
-        args.size() == 4 ? args[3] : familyFolderOf(QCoreApplication::applicationDirPath());
+        args.size() == 4 ? args[3] : familyFolderOf(course.isEmpty() ? programs : course);
     const KinOutcome outcome = save                 ? kinSave(args[1], args[2], familyFolder)
                                : args[0] == "terms" ? kinTerms(args[1])
                                                     : kinBuild(args[1], familyFolder);

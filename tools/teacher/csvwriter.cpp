@@ -1,11 +1,11 @@
 #include "csvwriter.h"
 
-#include <QSaveFile>
 #include <QStringList>
 
 #include "classmodel.h"
 #include "classroom/reports.h"
 #include "platform/csvtext.h"
+#include "platform/safewrite.h"
 
 namespace tavolin::teacher {
 namespace {
@@ -60,12 +60,7 @@ QByteArray classCsv(const ClassModel& model) {
 }
 
 bool writeClassCsv(const ClassModel& model, const QString& path, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(classCsv(model)) < 0 || !file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    return writeFileSafely(path, classCsv(model), error);
 }
 
 }  // namespace tavolin::teacher

@@ -1,11 +1,11 @@
 #include "gradesexport.h"
 
-#include <QSaveFile>
 #include <QStringList>
 
 #include "classroom/reports.h"
 #include "exercises/resultfield.h"
 #include "platform/csvtext.h"
+#include "platform/safewrite.h"
 
 namespace tavolin::users {
 namespace {
@@ -63,12 +63,7 @@ QByteArray gradesCsv(const QVector<PupilResults>& pupils) {
 }
 
 bool writeGradesCsv(const QVector<PupilResults>& pupils, const QString& path, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(gradesCsv(pupils)) < 0 || !file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    return writeFileSafely(path, gradesCsv(pupils), error);
 }
 
 }  // namespace tavolin::users

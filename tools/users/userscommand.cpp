@@ -5,6 +5,7 @@
 
 #include "gradesexport.h"
 #include "platform/contentpaths.h"
+#include "platform/datafolder.h"
 #include "platform/serveraddress.h"
 #include "platform/tabledataset.h"
 #include "registerhealth.h"
@@ -18,6 +19,7 @@ const QString kRegisterPath = QStringLiteral("./data/usr");
 
 struct CommandLine {
     QString folder;
+    QString data;  // --data: where the register lives; empty: the default
     QString registerUri;
     bool yes = false;
     bool help = false;
@@ -28,12 +30,14 @@ std::optional<CommandLine> parse(const QStringList& arguments, QString* error) {
     CommandLine line;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
-        if (arg == QLatin1String("--content")) {
+        if (arg == QLatin1String("--content") || arg == QLatin1String("--data")) {
             if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
-                *error = QStringLiteral("После --content нужна папка программы.");
+                *error = arg == QLatin1String("--data")
+                             ? QStringLiteral("После --data нужна папка данных.")
+                             : QStringLiteral("После --content нужна папка программы.");
                 return std::nullopt;
             }
-            line.folder = arguments[++i];
+            (arg == QLatin1String("--data") ? line.data : line.folder) = arguments[++i];
         } else if (arg == QLatin1String("--register")) {
             if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
                 *error = QStringLiteral("После --register нужен адрес сервера реестра.");
@@ -117,11 +121,26 @@ class Session {
         file_ = QDir(folder).filePath(QStringLiteral("data/usr"));
         if (!QFileInfo(folder).isDir()) return registerFailed(RegisterProblem::Missing);
         ContentPaths::setCurrent(folder);
-        if (const auto found = ContentPaths::current().resolve(kRegisterPath)) file_ = *found;
-        forWriting_ = forWriting;
+        const DataFolder data(folder, chooseDataFolder(line_.data, folder, sharedDataFolder()));
+        DataFolder::setCurrent(data);
+        // A list or an export reads the course's register until the course
+        // first writes one of its own; a change works on the data folder's.
+        if (data.unreadable()) {
+            console_.error(data.notReadable());
+            return false;
+        }
+        QString unwritable;
+        const auto found =
+            forWriting ? data.forStore(kRegisterPath, &unwritable) : data.forReading(kRegisterPath);
+        if (found) file_ = *found;
+        if (forWriting && found && !unwritable.isEmpty()) {
+            console_.error(unwritable + QStringLiteral("\nНичего не изменено."));
+            return false;
+        }
         const RegisterProblem problem = diagnoseRegister(file_, forWriting);
         if (problem != RegisterProblem::None) return registerFailed(problem);
         QString why;
+        RegisterLocation::setCurrent(RegisterLocation::atFile(file_));
         if (!register_.open(&why)) return storeFailed(why);
         return true;
     }
@@ -275,20 +294,26 @@ class Session {
 
 QString usersHelp() {
     return QStringLiteral(
-        "Использование: tavolin-users [--content ПАПКА | --register URI] КОМАНДА\n"
-        "Ведение реестра учеников Tavolin (data/usr папки программы).\n\n"
-        "  list                      логины и сколько оценок и диктантов у каждого\n"
-        "  reset-password ЛОГИН      новый пароль (дважды; в сценарии — строкой на входе)\n"
-        "  rename СТАРЫЙ НОВЫЙ       сменить логин, оценки остаются\n"
-        "  remove ЛОГИН [--yes]      удалить ученика с оценками (спрашивает, если нет --yes)\n"
-        "  export ФАЙЛ.csv           оценки всех учеников для электронной таблицы\n\n"
-        "  --content ПАПКА  папка программы (или TAVOLIN_CONTENT); по умолчанию папка,\n"
-        "                   где лежит tavolin-users\n"
-        "  --register URI   реестр на сервере PostgreSQL (или TAVOLIN_REGISTER), например\n"
-        "                   postgresql://server/tavolin?sslmode=verify-full; пароль не в\n"
-        "                   адресе, а в ~/.pgpass (PGPASSFILE) или PGSERVICE\n\n"
-        "Код выхода: 0 — сделано; 1 — отказ (неверная команда, нет такого ученика, ответ\n"
-        "«нет»); 2 — реестр не найден, занят, повреждён или не записывается.\n");
+               "Использование: tavolin-users [--content ПАПКА] [--data ПАПКА | --register URI] "
+               "КОМАНДА\n"
+               "Ведение реестра учеников Tavolin (data/usr папки данных).\n\n"
+               "  list                      логины и сколько оценок и диктантов у каждого\n"
+               "  reset-password ЛОГИН      новый пароль (дважды; в сценарии — строкой на входе)\n"
+               "  rename СТАРЫЙ НОВЫЙ       сменить логин, оценки остаются\n"
+               "  remove ЛОГИН [--yes]      удалить ученика с оценками (спрашивает, если нет "
+               "--yes)\n"
+               "  export ФАЙЛ.csv           оценки всех учеников для электронной таблицы\n\n"
+               "  --content ПАПКА  папка программы (или TAVOLIN_CONTENT); по умолчанию папка,\n"
+               "                   где лежит tavolin-users, или установленный курс\n"
+               "  --data ПАПКА     папка данных, где курс пишет реестр (или TAVOLIN_DATA); по\n"
+               "                   умолчанию папка программы, если в неё можно писать, иначе\n"
+               "                   общая папка компьютера (%1)\n"
+               "  --register URI   реестр на сервере PostgreSQL (или TAVOLIN_REGISTER), например\n"
+               "                   postgresql://server/tavolin?sslmode=verify-full; пароль не в\n"
+               "                   адресе, а в ~/.pgpass (PGPASSFILE) или PGSERVICE\n\n"
+               "Код выхода: 0 — сделано; 1 — отказ (неверная команда, нет такого ученика, ответ\n"
+               "«нет»); 2 — реестр не найден, занят, повреждён или не записывается.\n")
+        .arg(sharedDataFolder());
 }
 
 int runUsersCommand(const QStringList& arguments, const QString& defaultFolder,
@@ -310,6 +335,7 @@ int runUsersCommand(const QStringList& arguments, const QString& defaultFolder,
     }
     RegisterLocation::setCurrent(where);
     if (line->folder.isEmpty()) line->folder = qEnvironmentVariable("TAVOLIN_CONTENT");
+    if (line->folder.isEmpty()) line->folder = courseFolderBeside(defaultFolder);
     if (line->folder.isEmpty()) line->folder = defaultFolder;
     Session session(*line, console);
     return session.run();

@@ -29,7 +29,9 @@ class UsersConsole {
 
 // Runs one command line of tavolin-users (the arguments after the program's
 // name). The program folder is --content DIR, else TAVOLIN_CONTENT, else
-// `defaultFolder`; the register is its data/usr.
+// `defaultFolder` (or the course installed beside it); the register is the
+// data/usr of the data folder (--data DIR, else TAVOLIN_DATA, else the
+// program folder when it may be written, else the shared folder).
 int runUsersCommand(const QStringList& arguments, const QString& defaultFolder,
                     UsersConsole& console);
 

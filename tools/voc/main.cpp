@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/contentpaths.h"
+#include "platform/datafolder.h"
 #include "platform/vocablink.h"
 #include "vocserver.h"
 #include "vocwindow.h"
@@ -95,7 +96,11 @@ int main(int argc, char** argv) {
             printLine(stdout, QStringLiteral("missing\t%1").arg(word));
         });
     }
-    loadWords(parser.isSet(content) ? parser.value(content) : QApplication::applicationDirPath(),
+    const QString programs = QApplication::applicationDirPath();
+    const QString installed = tavolin::courseFolderBeside(programs, QStringLiteral("vocdata"));
+    loadWords(parser.isSet(content) ? parser.value(content)
+              : installed.isEmpty() ? programs
+                                    : installed,
               &window);
     QObject::connect(&server, &tavolin::voc::VocServer::messageReceived, &window,
                      &VocWindow::handle);

@@ -73,7 +73,7 @@ std::optional<std::vector<QuizQuestion>> QuestionFile::read(const QString& file,
         }
         return std::nullopt;
     }
-    QString text = text::decode(in.read(kLargestFile));
+    QString text = text::decodeEditable(in.read(kLargestFile));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();

@@ -1,10 +1,10 @@
 #include "greetings/colouring/colouringscreen.h"
 
+#include <QBuffer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 
 #include "greetings/colouring/cursorfile.h"
 #include "greetings/colouring/palette.h"
@@ -12,6 +12,7 @@
 #include "greetings/games/gamesound.h"
 #include "platform/contentpaths.h"
 #include "platform/pictures.h"
+#include "platform/safewrite.h"
 #include "shell/mainwindow.h"
 #include "shell/messagewindow.h"
 
@@ -217,12 +218,11 @@ QString ColouringScreen::saveTo(QString fileName, QString* error) const {
         fileName += QStringLiteral(".bmp");
     const char* format =
         fileName.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? "PNG" : "BMP";
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !pictures_.drawing().save(&file, format) ||
-        !file.commit()) {
-        if (error) *error = file.errorString();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !pictures_.drawing().save(&buffer, format) ||
+        !writeFileSafely(fileName, bytes, error))
         return {};
-    }
     return fileName;
 }
 
@@ -232,8 +232,7 @@ void ColouringScreen::save() {
     surface_->update();
     QString error;
     if (saveTo(fileName, &error).isEmpty()) {
-        ShowMsgWnd(QStringLiteral("Зураг хадагалагдаагүй: энэ һангада бэшэжэ болохогүй. "
-                                  "Ондоо һан шэлэгты."),
+        ShowMsgWnd(QStringLiteral("Зураг хадагалагдаагүй. %1 Ондоо һан шэлэгты.").arg(error),
                    QString(), 1);
     }
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <algorithm>
 
+#include "platform/coursefile.h"
 #include "platform/textcodec.h"
 
 namespace tavolin {
@@ -112,17 +113,16 @@ int ResultTable::insert(const QString& login, const QVector<int>& stageResults) 
 }
 
 bool ResultTable::load(const QString& fileName, QString* error) {
-    QFile file(fileName);
-    if (!file.exists()) {
+    if (!QFile::exists(fileName)) {
         parse(QString());
         return true;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto bytes = coursefile::read(fileName, coursefile::kTextLimit, error);
+    if (!bytes) {
         parse(QString());
-        if (error) *error = file.errorString();
         return false;
     }
-    parse(text::decode(file.readAll()));
+    parse(text::decode(*bytes));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "greetings/courselines.h"
+#include "platform/coursefile.h"
 #include "platform/textcodec.h"
 
 namespace tavolin::greetings {
@@ -66,13 +67,10 @@ QStringList ResultTable::lines() const {
 }
 
 std::optional<ResultTable> readResultFile(const QString& file, QString* error) {
-    QFile in(file);
-    if (!in.exists()) return ResultTable();
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (error) *error = in.errorString();
-        return std::nullopt;
-    }
-    return ResultTable::fromLines(splitCourseLines(in.readAll()));
+    if (!QFile::exists(file)) return ResultTable();
+    const auto bytes = coursefile::read(file, coursefile::kTextLimit, error);
+    if (!bytes) return std::nullopt;
+    return ResultTable::fromLines(splitCourseLines(*bytes));
 }
 
 QByteArray resultFileBytes(const ResultTable& table) {

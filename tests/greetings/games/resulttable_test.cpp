@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include "platform/contentpaths.h"
+#include "platform/sharedfileupdate.h"
 #include "platform/textcodec.h"
+#include "support/coursewords.h"
 #include "support/testfiles.h"
 
 using namespace tavolin;
@@ -197,6 +202,25 @@ TEST(ResultTableTest, ALetterOutsideTheCodePageIsStoredAsAQuestionMark) {
     ResultTable table(3);
     table.insert(QStringLiteral("Әли"), {1, 2, 3});
     EXPECT_TRUE(table.bytes().startsWith(QByteArray("6#?\xeb\xe8#1#2#3#\r\n")));
+}
+
+TEST(ResultTableTest, AResultsFileThatIsALinkToTheRegisterIsRefusedAndTheRegisterKept) {
+    testutil::TempFolder folder;
+    ContentPaths::setCurrent(folder.path());
+    const QString store = folder.write("data/usr", "SQLite format 3 and every pupil");
+    const QString file = folder.mkdir("images/amar/body") + "/res.txt";
+    ASSERT_TRUE(QFile::link(store, file));
+    ResultTable table(7);
+    table.insert(QStringLiteral("Һэсэг"), {4, 4, 4, 4, 4, 4, 4});
+    SharedFileUpdate update(file);
+    EXPECT_EQ(update.apply([&](const auto&) { return std::optional(table.bytes()); }),
+              SharedFileUpdate::Result::Refused);
+    EXPECT_TRUE(testutil::inCourseWords(update.lastError(), "images/amar/body/res.txt"));
+    EXPECT_TRUE(QFileInfo(file).isSymLink());
+    QFile raw(store);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_EQ(raw.readAll(), "SQLite format 3 and every pupil");
+    ContentPaths::setCurrent(QDir::currentPath());
 }
 
 TEST(ResultTableTest, MissingFileLoadsAsAnEmptyTable) {

@@ -50,6 +50,23 @@ TEST(ClassCsv, WritesTheFile) {
     EXPECT_EQ(file.readAll(), classCsv(model));
 }
 
+// A link where the file should be (planted in a shared folder) is refused:
+// nothing is written through it.
+TEST(ClassCsv, ALinkWhereTheFileShouldBeIsRefusedAndItsTargetKept) {
+    ClassModel model;
+    model.apply(kPupilA, {classroom::kLoginCode, QStringLiteral("Дулма")});
+    testutil::TempFolder folder;
+    const QString target = folder.write(QStringLiteral("someone.txt"), "someone's");
+    const QString path = folder.path() + QStringLiteral("/class.csv");
+    ASSERT_TRUE(QFile::link(target, path));
+    QString error;
+    EXPECT_FALSE(writeClassCsv(model, path, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("ссылка"))) << error.toStdString();
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "someone's");
+}
+
 TEST(ClassCsv, AnUnwritablePlaceSaysWhy) {
     ClassModel model;
     QString error;

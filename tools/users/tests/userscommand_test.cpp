@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -214,6 +215,20 @@ TEST_F(UsersCommandTest, ExportWritesEveryGradeAndNeverThePassword) {
     EXPECT_EQ(rows, expected);
 }
 
+TEST_F(UsersCommandTest, ExportNeverWritesOverTheRegisterOrThroughALink) {
+    const QString outside = folder.path() + "/elsewhere.txt";
+    QFile(outside).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(outside, folder.path() + "/link.csv"));
+    ASSERT_TRUE(QFile::link(store, folder.path() + "/register.csv"));
+    for (const char* target : {"data/usr", "link.csv", "register.csv"}) {
+        EXPECT_NE(run({"export", folder.path() + "/" + target}), kDone) << target;
+        EXPECT_TRUE(console.err.contains(QString::fromLatin1(target))) << str(console.err);
+    }
+    EXPECT_EQ(QFileInfo(outside).size(), 0);
+    EXPECT_EQ(logins(), (QStringList{"Дулма", "Баир", "=Саша"}));
+    EXPECT_TRUE(signsIn("Баир", "sokol"));
+}
+
 TEST_F(UsersCommandTest, AMissingRegisterEndsWithStatusTwo) {
     ASSERT_TRUE(QFile::remove(store));
     for (const QStringList& command : {QStringList{"list"}, QStringList{"--yes", "remove", "Баир"},
@@ -317,6 +332,33 @@ TEST_F(UsersCommandTest, TheProgramTakesThePasswordFromStandardInput) {
     program.start(TAVOLIN_USERS_PROGRAM, {"--content", folder.path() + "/nowhere", "list"});
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitCode(), kRegisterFailed);
+}
+
+// The register of an installed course lives in a data folder apart: a list
+// reads the course's until a change first writes the data folder's own.
+TEST_F(UsersCommandTest, DataOptionKeepsTheCourseRegisterAsShipped) {
+    testutil::TempFolder data;
+    const QByteArray shipped = registerBytes();
+    ASSERT_EQ(run({"--data", data.path(), "list"}), kDone) << str(console.err);
+    EXPECT_TRUE(console.out.contains(QStringLiteral("Баир\t1\t0"))) << str(console.out);
+    EXPECT_FALSE(QFile::exists(data.path() + "/data/usr"));
+
+    ASSERT_EQ(run({"--data", data.path(), "rename", "Баир", "Баир Д."}), kDone) << str(console.err);
+    EXPECT_EQ(registerBytes(), shipped);
+    ASSERT_TRUE(QFile::exists(data.path() + "/data/usr"));
+    qputenv("TAVOLIN_DATA", data.path().toUtf8());
+    ASSERT_EQ(run({"list"}), kDone) << str(console.err);
+    qunsetenv("TAVOLIN_DATA");
+    EXPECT_TRUE(console.out.contains(QStringLiteral("Баир Д.\t1\t0"))) << str(console.out);
+}
+
+TEST_F(UsersCommandTest, ADataFolderThatCannotBeWrittenIsNamedAsGiven) {
+    testutil::TempFolder data;
+    const QString taken = data.write("taken", "a file, not a folder");
+    const QByteArray shipped = registerBytes();
+    EXPECT_EQ(run({"--data", taken, "rename", "Баир", "Баир Д."}), kRegisterFailed);
+    EXPECT_TRUE(console.err.contains(taken)) << str(console.err);
+    EXPECT_EQ(registerBytes(), shipped);
 }
 
 }  // namespace
