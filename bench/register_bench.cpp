@@ -41,8 +41,8 @@ const QString kShared = QStringLiteral("shared");
 
 QString signIn(const QString& login) {
     return QStringLiteral(
-               "click 600 450\nwait 300\nclick 460 260\ntype %1\nclick 460 293\ntype %2\n"
-               "click 341 326\nwait 300\n")
+               "click 600 450\nwaitfor Login\nclick 460 260\ntype %1\nclick 460 293\ntype %2\n"
+               "click 341 326\nwaitfor Part1\nidle\n")
         .arg(login, kPassword);
 }
 
@@ -55,7 +55,12 @@ QString script(int program) {
     QString text = signIn(ownPupil(program));
     for (int item = 1; item <= kGrades; ++item)
         text += QStringLiteral("grade 1 %1 %2\n").arg(item).arg(item % 5 + 1);
-    text += QStringLiteral("click 675 572\nwait 200\nclick 350 337\nwait 300\n") + signIn(kShared);
+    // Home, yes: the intro screen again.
+    text +=
+        QStringLiteral(
+            "click 675 572\nwaitfor MessageWindow\nclick 350 337\nwaitfor MessageWindow hidden\n"
+            "waitfor Area4\nidle\n") +
+        signIn(kShared);
     for (int item = 1; item <= kGrades; ++item)
         text += QStringLiteral("grade %1 %2 %3\n")
                     .arg(kSharedTopicBase + program)

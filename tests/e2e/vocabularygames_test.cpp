@@ -134,7 +134,7 @@ TEST(VocabularyGamesE2E, AResultsFileThatLinksToTheRegisterIsRefusedAndTheRegist
     ASSERT_TRUE(QFile::link(register_, results));
     qputenv("TAVOLIN_GAMES_SEED", QByteArray::number(kSeed));
     QString script = openGame(QStringLiteral("dorzho"), 2);
-    script += QStringLiteral("%1\nwait 200\n").arg(kPlayButton);
+    script += QStringLiteral("%1\nwaitfor question\nidle\n").arg(kPlayButton);
     script += rightAnswers();
     script += QStringLiteral("waitfor Memo1\ndump told.json\nquit\n");
     const int status = run.run(script);
