@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -170,7 +171,11 @@ TEST_F(SafeWriteTest, LinksSwappedInDuringWritesNeverReceiveTheBytes) {
     });
     int written = 0;
     int refused = 0;
-    for (int n = 0; n < 400; ++n) {
+    // At least 400 writes, and more until both ways have happened: on a slow
+    // or busy machine the swapper may win a long run of them.
+    QElapsedTimer clock;
+    clock.start();
+    for (int n = 0; n < 400 || ((written == 0 || refused == 0) && clock.elapsed() < 10000); ++n) {
         QString error;
         if (writeFileSafely(games + "/res.txt", "results " + QByteArray::number(n), &error))
             ++written;
