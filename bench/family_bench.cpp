@@ -93,10 +93,9 @@ void NameEveryPair50(benchmark::State& state) {
 }
 BENCHMARK(NameEveryPair50)->Unit(benchmark::kMicrosecond);
 
-void OpenReadyShow50(benchmark::State& state) {
-    MainWindow form;
-    form.showOnScreen(true);
-    QTemporaryDir saves;
+// The fifty persons laid out eight to a row, saved as the pair "fifty" in
+// `folder`; false with `error` set when it cannot be written.
+bool saveFiftyPersons(const QString& folder, QString* error) {
     const FamilyTree tree = fiftyPersons();
     TreeFileContents contents;
     for (int i = 1; i <= tree.personCount(); ++i) {
@@ -107,8 +106,15 @@ void OpenReadyShow50(benchmark::State& state) {
         details.width = details.height = 100;
         contents.details.push_back(details);
     }
+    return writeTreeFiles(folder + "/fifty", contents, error);
+}
+
+void OpenReadyShow50(benchmark::State& state) {
+    MainWindow form;
+    form.showOnScreen(true);
+    QTemporaryDir saves;
     QString error;
-    if (!writeTreeFiles(saves.path() + "/fifty", contents, &error)) {
+    if (!saveFiftyPersons(saves.path(), &error)) {
         state.SkipWithError(error.toStdString().c_str());
         return;
     }
@@ -142,18 +148,8 @@ void ZoomedTreeMemory(benchmark::State& state) {
     MainWindow form;
     form.showOnScreen(true);
     QTemporaryDir saves;
-    const FamilyTree tree = fiftyPersons();
-    TreeFileContents contents;
-    for (int i = 1; i <= tree.personCount(); ++i) {
-        contents.persons.push_back(tree.person(i));
-        PersonDetails details = tree.details(i);
-        details.left = 20 + (i % 8) * 130;
-        details.top = 20 + (i / 8) * 170;
-        details.width = details.height = 100;
-        contents.details.push_back(details);
-    }
     QString error;
-    if (!writeTreeFiles(saves.path() + "/fifty", contents, &error)) {
+    if (!saveFiftyPersons(saves.path(), &error)) {
         state.SkipWithError(error.toStdString().c_str());
         return;
     }
